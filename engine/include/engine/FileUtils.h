@@ -1,0 +1,49 @@
+#pragma once
+// Where resources are read from and where user data is written.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class FileUtils {
+public:
+    static FileUtils& getInstance();
+
+    /// Resource folders searched in order for relative names (the first
+    /// one that holds the file wins). Absolute names are used as they are.
+    void setSearchPaths(std::vector<std::string> paths);
+    void addSearchPath(const std::string& path);
+    const std::vector<std::string>& getSearchPaths() const { return _searchPaths; }
+
+    /// The full path of a resource, or "" when no search path holds it.
+    std::string fullPathForFilename(const std::string& name) const;
+    bool isFileExist(const std::string& name) const;
+    /// Whole file contents; nullopt (and no log line) when unreadable.
+    std::optional<std::string> getStringFromFile(const std::string& name) const;
+
+    /// The per-user data folder, created on first use: the override if one
+    /// was set, else $XDG_DATA_HOME/<app>, else ~/.local/share/<app>.
+    std::string getWritablePath();
+    void setWritablePath(const std::string& path);
+    void setAppName(const std::string& name) { _appName = name; }
+
+private:
+    std::vector<std::string> _searchPaths;
+    std::string _writablePath;
+    std::string _appName = "engine-app";
+};
+
+/// Writes `data` to `path` so that a crash at any moment leaves either the
+/// old file or the new one: temporary file in the same folder, fsync,
+/// rename, fsync of the folder. Returns false (and logs) on failure, leaving
+/// the old file untouched.
+[[nodiscard]] bool writeFileAtomically(const std::string& path, const std::string& data);
+
+/// Test hook: when set, writeFileAtomically calls it after the temporary
+/// file is complete and before the rename; returning false simulates a
+/// crash at that point (the temporary file is left behind, no rename).
+void setAtomicWriteHookForTesting(bool (*beforeRename)(const std::string& tempPath));
+
+}  // namespace engine

@@ -1,0 +1,35 @@
+// Shared main for every test program: a private settings file and data
+// folder per process, the built resources on the search path, and the
+// calling thread as the framework's main thread.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+#include "engine/FileUtils.h"
+#include "engine/MainThreadQueue.h"
+#include "support/TestPaths.h"
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+
+    namespace fs = std::filesystem;
+    const fs::path dataDir = fs::temp_directory_path() /
+                             ("coral-test-" + std::to_string(::getpid()));
+    fs::create_directories(dataDir);
+    setenv("ENGINE_SETTINGS_FILE", (dataDir / "settings.plist").c_str(), 1);
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+
+    engine::FileUtils::getInstance().setWritablePath(dataDir.string());
+    engine::FileUtils::getInstance().setSearchPaths({coral::test::resourceDir()});
+    engine::MainThreadQueue::getInstance().bindToCurrentThread();
+
+    const int result = RUN_ALL_TESTS();
+    std::error_code ignored;
+    fs::remove_all(dataDir, ignored);
+    return result;
+}
