@@ -25,6 +25,7 @@ public:
 
     /// The per-user data folder, created on first use: the override if one
     /// was set, else $XDG_DATA_HOME/<app>, else ~/.local/share/<app>.
+    /// Always ends with '/'.
     std::string getWritablePath();
     void setWritablePath(const std::string& path);
     void setAppName(const std::string& name) { _appName = name; }
@@ -37,8 +38,9 @@ private:
 
 /// Writes `data` to `path` so that a crash at any moment leaves either the
 /// old file or the new one: temporary file in the same folder, fsync,
-/// rename, fsync of the folder. Returns false (and logs) on failure, leaving
-/// the old file untouched.
+/// rename, fsync of the folder. A missing folder is created. The temporary
+/// file is "<path>.tmp". Returns false (and logs) on failure, leaving the
+/// old file untouched. Thread-safe.
 [[nodiscard]] bool writeFileAtomically(const std::string& path, const std::string& data);
 
 /// Test hook: when set, writeFileAtomically calls it after the temporary

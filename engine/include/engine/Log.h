@@ -25,12 +25,16 @@ void logInfo(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void logWarning(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void logError(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
-/// Collects every line logged while it lives (and still forwards nothing to
-/// stderr). Not nestable across threads; meant for tests.
+/// Collects every line logged while it lives (and forwards nothing to the
+/// sink or stderr). Each captured line starts with its level prefix, e.g.
+/// "[warning] ". Nests on one thread (the innermost capture gets the lines);
+/// not nestable across threads; meant for tests.
 class ScopedLogCapture {
 public:
     ScopedLogCapture();
     ~ScopedLogCapture();
+    ScopedLogCapture(const ScopedLogCapture&) = delete;
+    ScopedLogCapture& operator=(const ScopedLogCapture&) = delete;
     std::vector<std::string> lines() const;
     /// Number of captured lines containing `needle`.
     size_t count(const std::string& needle) const;
@@ -38,8 +42,10 @@ public:
     void clear();
 
 private:
+    friend struct LogCaptureAccess;
     mutable std::mutex _mutex;
     std::vector<std::string> _lines;
+    ScopedLogCapture* _previous = nullptr;
 };
 
 }  // namespace engine

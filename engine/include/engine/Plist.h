@@ -17,6 +17,11 @@ Value readFile(const std::string& file);
 ValueMap readDictionary(const std::string& file);
 /// Parses plist text; `nameForLog` names the source in log lines.
 Value readString(const std::string& xml, const std::string& nameForLog);
+/// Parses plist text without logging. On a document that is not XML or not
+/// a plist it returns null and sets `error` to the reason. Smaller faults
+/// inside a valid plist (an unknown element, a key without a value) skip
+/// that entry and leave their description in `warning`.
+Value parseString(const std::string& xml, std::string& error, std::string& warning);
 
 /// Serialises a Value as plist XML. Null values inside containers are
 /// skipped; a null top level writes an empty dict.

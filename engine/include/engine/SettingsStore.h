@@ -3,11 +3,13 @@
 // and written to one plist file by flush(). Missing keys read as the given
 // default (0, false or "" when none is given).
 //
-// The file lives in FileUtils' writable path as "settings.plist" unless
-// setFilePath() names another, or the environment variable
-// ENGINE_SETTINGS_FILE does. Writes are atomic. A file that cannot be
-// parsed is renamed to "<file>.damaged-<unix time>", logged, and the store
-// starts empty.
+// The file is the one setFilePath() names; without that call, the one the
+// environment variable ENGINE_SETTINGS_FILE names; else "settings.plist" in
+// FileUtils' writable path. Writes are atomic. A file that cannot be parsed
+// is renamed to "<file>.damaged-<unix time>", logged, and the store starts
+// empty. Values of another type than the one asked for are converted
+// (a string "12" reads as the integer 12); setting a key to a value of
+// another type replaces it. Main thread only.
 
 #include <string>
 
@@ -46,9 +48,13 @@ public:
 private:
     SettingsStore() = default;
     void ensureLoaded();
+    void store(const std::string& key, Value value);
 
     bool _loaded = false;
     bool _dirty = false;
+    // Set when a file exists that could not be read or moved aside: it is
+    // never overwritten, so whatever it holds can still be recovered.
+    bool _readOnlyFallback = false;
     std::string _path;
     ValueMap _values;
 };

@@ -102,6 +102,8 @@ struct AffineTransform {
     Rect apply(const Rect& r) const;
     /// The transform that applies `this` first, then `parent` (child-to-world chains).
     AffineTransform concat(const AffineTransform& parent) const;
+    /// A collapsed transform (zero scale) has no inverse: the answer then
+    /// sends every point to +infinity, so no hit test through it passes.
     AffineTransform invert() const;
     static AffineTransform translation(float x, float y) { return {1, 0, 0, 1, x, y}; }
     static AffineTransform scale(float sx, float sy) { return {sx, 0, 0, sy, 0, 0}; }

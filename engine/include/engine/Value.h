@@ -98,8 +98,9 @@ public:
     int64_t asInt64() const;
     float asFloat() const;
     double asDouble() const;
-    /// Numbers as decimal text (floats in their shortest round-trip form),
-    /// bools as "true"/"false", null and containers as "".
+    /// Numbers as decimal text (floats in their shortest round-trip form;
+    /// a value that came from a float prints as that float, so 0.1f reads
+    /// "0.1"), bools as "true"/"false", null and containers as "".
     std::string asString() const;
 
     /// Container access; on a value of another type these answer a shared
@@ -126,7 +127,7 @@ private:
     Type _type = Type::Null;
     union {
         bool _b;
-        int64_t _i;
+        int64_t _i = 0;
         double _d;
     };
     std::string _s;

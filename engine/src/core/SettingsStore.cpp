@@ -1,0 +1,185 @@
+#include "engine/SettingsStore.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/Clock.h"
+#include "engine/FileUtils.h"
+#include "engine/Log.h"
+#include "engine/Plist.h"
+
+namespace engine {
+
+namespace {
+
+bool pathExists(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0;
+}
+
+// Only scalar values answer typed reads; anything else reads as the default.
+bool isScalar(const Value* v) {
+    return v && (v->getType() == Value::Type::Bool || v->getType() == Value::Type::Int ||
+                 v->getType() == Value::Type::Float || v->getType() == Value::Type::String);
+}
+
+}  // namespace
+
+SettingsStore& SettingsStore::getInstance() {
+    static SettingsStore store;
+    return store;
+}
+
+const std::string& SettingsStore::getFilePath() {
+    if (_path.empty()) {
+        if (const char* env = std::getenv("ENGINE_SETTINGS_FILE"); env && *env)
+            _path = env;
+        else
+            _path = FileUtils::getInstance().getWritablePath() + "settings.plist";
+    }
+    return _path;
+}
+
+void SettingsStore::ensureLoaded() {
+    if (_loaded) return;
+    _loaded = true;
+    _dirty = false;
+    _values.clear();
+
+    const std::string& path = getFilePath();
+    if (!pathExists(path)) return;  // first run: nothing saved yet
+
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream contents;
+    if (in) contents << in.rdbuf();
+    if (!in || in.bad()) {
+        // Unreadable is not damaged: leave the file alone so nothing is lost.
+        logError("settings %s: cannot read the file (%s); starting empty and not saving over it",
+                 path.c_str(), std::strerror(errno));
+        _readOnlyFallback = true;
+        return;
+    }
+
+    std::string error, warning;
+    Value value = plist::parseString(contents.str(), error, warning);
+    if (error.empty() && !value.isMap()) error = "the top level is not a dict";
+    if (!error.empty()) {
+        std::string aside = path + ".damaged-" + std::to_string(Clock::now());
+        for (int n = 1; pathExists(aside); ++n)
+            aside = path + ".damaged-" + std::to_string(Clock::now()) + "-" + std::to_string(n);
+        if (std::rename(path.c_str(), aside.c_str()) == 0) {
+            logError("settings %s: %s; moved it to %s and starting empty", path.c_str(),
+                     error.c_str(), aside.c_str());
+        } else {
+            logError(
+                "settings %s: %s; could not move it aside (%s); starting empty and not "
+                "saving over it",
+                path.c_str(), error.c_str(), std::strerror(errno));
+            _readOnlyFallback = true;
+        }
+        return;
+    }
+    if (!warning.empty())
+        logWarning("settings %s: %s; those entries were skipped", path.c_str(), warning.c_str());
+    _values = std::move(value.asMap());
+}
+
+bool SettingsStore::getBoolForKey(const std::string& key, bool defaultValue) {
+    ensureLoaded();
+    const Value* v = _values.find(key);
+    return isScalar(v) ? v->asBool() : defaultValue;
+}
+
+int SettingsStore::getIntegerForKey(const std::string& key, int defaultValue) {
+    ensureLoaded();
+    const Value* v = _values.find(key);
+    return isScalar(v) ? v->asInt() : defaultValue;
+}
+
+float SettingsStore::getFloatForKey(const std::string& key, float defaultValue) {
+    ensureLoaded();
+    const Value* v = _values.find(key);
+    return isScalar(v) ? v->asFloat() : defaultValue;
+}
+
+std::string SettingsStore::getStringForKey(const std::string& key,
+                                           const std::string& defaultValue) {
+    ensureLoaded();
+    const Value* v = _values.find(key);
+    return isScalar(v) ? v->asString() : defaultValue;
+}
+
+bool SettingsStore::hasKey(const std::string& key) {
+    ensureLoaded();
+    return _values.contains(key);
+}
+
+void SettingsStore::store(const std::string& key, Value value) {
+    ensureLoaded();
+    Value* existing = _values.find(key);
+    if (existing && *existing == value) return;
+    _values.set(key, std::move(value));
+    _dirty = true;
+}
+
+void SettingsStore::setBoolForKey(const std::string& key, bool value) {
+    store(key, Value(value));
+}
+
+void SettingsStore::setIntegerForKey(const std::string& key, int value) {
+    store(key, Value(value));
+}
+
+void SettingsStore::setFloatForKey(const std::string& key, float value) {
+    store(key, Value(value));
+}
+
+void SettingsStore::setStringForKey(const std::string& key, const std::string& value) {
+    store(key, Value(value));
+}
+
+void SettingsStore::removeKey(const std::string& key) {
+    ensureLoaded();
+    if (_values.erase(key)) _dirty = true;
+}
+
+bool SettingsStore::flush() {
+    if (!_loaded || !_dirty) return true;
+    const std::string& path = getFilePath();
+    if (_readOnlyFallback && pathExists(path)) {
+        logError("settings %s: not saved, the unreadable file there is kept", path.c_str());
+        return false;
+    }
+    if (!plist::writeFile(path, Value(_values))) return false;
+    _dirty = false;
+    _readOnlyFallback = false;
+    return true;
+}
+
+void SettingsStore::setFilePath(const std::string& path) {
+    // Save what the old file is owed before switching.
+    if (_loaded && _dirty) flush();
+    _path = path;
+    reload();
+}
+
+void SettingsStore::reload() {
+    _loaded = false;
+    _readOnlyFallback = false;
+    ensureLoaded();
+}
+
+void SettingsStore::clear() {
+    ensureLoaded();
+    if (!_values.empty()) _dirty = true;
+    _values.clear();
+}
+
+}  // namespace engine

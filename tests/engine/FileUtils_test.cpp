@@ -1,0 +1,94 @@
+#include "engine/FileUtils.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "engine/Log.h"
+#include "support/TestPaths.h"
+
+namespace fs = std::filesystem;
+using engine::FileUtils;
+
+namespace {
+
+void writeText(const std::string& path, const std::string& text) {
+    fs::create_directories(fs::path(path).parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+std::string readText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST(FileUtilsTest, SearchPathsResolveInOrder) {
+    const std::string dir = coral::test::makeScratchDir("search");
+    writeText(dir + "/first/shared.txt", "first");
+    writeText(dir + "/second/shared.txt", "second");
+    writeText(dir + "/second/only.txt", "only");
+
+    FileUtils files;
+    files.setSearchPaths({dir + "/first"});
+    files.addSearchPath(dir + "/second");
+    EXPECT_EQ(files.getStringFromFile("shared.txt"), "first");
+    EXPECT_EQ(files.getStringFromFile("only.txt"), "only");
+    EXPECT_EQ(files.fullPathForFilename("only.txt"), dir + "/second/only.txt");
+    EXPECT_EQ(files.fullPathForFilename(dir + "/second/shared.txt"), dir + "/second/shared.txt");
+    EXPECT_TRUE(files.isFileExist("only.txt"));
+
+    EXPECT_EQ(files.fullPathForFilename("missing.txt"), "");
+    EXPECT_EQ(files.fullPathForFilename(dir + "/missing.txt"), "");
+    EXPECT_EQ(files.fullPathForFilename(""), "");
+    EXPECT_EQ(files.fullPathForFilename("first"), "") << "a folder is not a resource file";
+    EXPECT_FALSE(files.getStringFromFile("missing.txt").has_value());
+}
+
+TEST(FileUtilsTest, WritablePathFollowsXdgAndIsCreated) {
+    const std::string dir = coral::test::makeScratchDir("xdg");
+    const char* old = std::getenv("XDG_DATA_HOME");
+    const std::string saved = old ? old : "";
+    setenv("XDG_DATA_HOME", (dir + "/data").c_str(), 1);
+
+    FileUtils files;
+    files.setAppName("coral-test-app");
+    const std::string path = files.getWritablePath();
+    EXPECT_EQ(path, dir + "/data/coral-test-app/");
+    EXPECT_TRUE(fs::is_directory(path));
+
+    files.setWritablePath(dir + "/override");
+    EXPECT_EQ(files.getWritablePath(), dir + "/override/");
+    EXPECT_TRUE(fs::is_directory(dir + "/override"));
+
+    if (old)
+        setenv("XDG_DATA_HOME", saved.c_str(), 1);
+    else
+        unsetenv("XDG_DATA_HOME");
+}
+
+TEST(FileUtilsTest, AtomicWriteReplacesTheFileAndLeavesNoTemporary) {
+    const std::string dir = coral::test::makeScratchDir("atomic");
+    const std::string path = dir + "/nested/save.dat";
+    ASSERT_TRUE(engine::writeFileAtomically(path, "old"));
+    ASSERT_TRUE(engine::writeFileAtomically(path, std::string("new\0data", 8)));
+    EXPECT_EQ(readText(path), std::string("new\0data", 8));
+    EXPECT_FALSE(fs::exists(path + ".tmp"));
+}
+
+TEST(FileUtilsTest, AtomicWriteFailureKeepsTheOldFileAndLogs) {
+    const std::string dir = coral::test::makeScratchDir("atomic-fail");
+    const std::string path = dir + "/save.dat";
+    ASSERT_TRUE(engine::writeFileAtomically(path, "old"));
+    // A folder where the temporary file must go makes the write fail.
+    fs::create_directories(path + ".tmp");
+
+    engine::ScopedLogCapture log;
+    EXPECT_FALSE(engine::writeFileAtomically(path, "new"));
+    EXPECT_EQ(log.count(path), 1u);
+    EXPECT_EQ(readText(path), "old");
+}
+
+}  // namespace

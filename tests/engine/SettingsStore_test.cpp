@@ -1,0 +1,247 @@
+#include "engine/SettingsStore.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "engine/Clock.h"
+#include "engine/FileUtils.h"
+#include "engine/Log.h"
+#include "engine/Plist.h"
+#include "support/TestPaths.h"
+
+namespace fs = std::filesystem;
+using engine::SettingsStore;
+using engine::Value;
+
+namespace {
+
+std::string readText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+class SettingsStoreTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir = coral::test::makeScratchDir(
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        path = dir + "/settings.plist";
+        store().setFilePath(path);
+    }
+
+    void TearDown() override {
+        engine::setAtomicWriteHookForTesting(nullptr);
+        engine::Clock::setSource(nullptr);
+        store().clear();
+        store().flush();
+        if (const char* env = std::getenv("ENGINE_SETTINGS_FILE")) store().setFilePath(env);
+    }
+
+    static SettingsStore& store() { return SettingsStore::getInstance(); }
+
+    std::string dir;
+    std::string path;
+};
+
+TEST_F(SettingsStoreTest, MissingKeysReadAsDefaults) {
+    EXPECT_FALSE(store().hasKey("gold"));
+    EXPECT_EQ(store().getIntegerForKey("gold"), 0);
+    EXPECT_EQ(store().getIntegerForKey("gold", 250), 250);
+    EXPECT_FALSE(store().getBoolForKey("sound"));
+    EXPECT_TRUE(store().getBoolForKey("sound", true));
+    EXPECT_FLOAT_EQ(store().getFloatForKey("volume"), 0.0f);
+    EXPECT_FLOAT_EQ(store().getFloatForKey("volume", 0.75f), 0.75f);
+    EXPECT_EQ(store().getStringForKey("name"), "");
+    EXPECT_EQ(store().getStringForKey("name", "angler"), "angler");
+    EXPECT_FALSE(fs::exists(path)) << "reading must not create the file";
+}
+
+TEST_F(SettingsStoreTest, FlushAndReloadRoundTrip) {
+    store().setIntegerForKey("gold", 1234);
+    store().setIntegerForKey("debt", -7);
+    store().setBoolForKey("sound", true);
+    store().setBoolForKey("music", false);
+    store().setFloatForKey("volume", 0.3f);
+    store().setStringForKey("name", "Reef & <Co>");
+    ASSERT_TRUE(store().flush());
+
+    store().reload();
+    EXPECT_EQ(store().getIntegerForKey("gold"), 1234);
+    EXPECT_EQ(store().getIntegerForKey("debt"), -7);
+    EXPECT_TRUE(store().getBoolForKey("sound"));
+    EXPECT_FALSE(store().getBoolForKey("music", true));
+    EXPECT_FLOAT_EQ(store().getFloatForKey("volume"), 0.3f);
+    EXPECT_EQ(store().getStringForKey("name"), "Reef & <Co>");
+
+    // The file is a plain plist holding each value with its own type.
+    const engine::ValueMap saved = engine::plist::readDictionary(path);
+    EXPECT_EQ(saved.at("gold"), Value(1234));
+    EXPECT_EQ(saved.at("sound"), Value(true));
+    EXPECT_EQ(saved.at("volume").getType(), Value::Type::Float);
+    EXPECT_EQ(saved.at("name"), Value("Reef & <Co>"));
+}
+
+TEST_F(SettingsStoreTest, ValuesConvertBetweenTypesAndSettingReplacesTheType) {
+    store().setStringForKey("level", "12abc");
+    EXPECT_EQ(store().getIntegerForKey("level"), 12);
+    store().setIntegerForKey("level", 3);
+    EXPECT_EQ(store().getStringForKey("level"), "3");
+    store().setStringForKey("level", "four");
+    ASSERT_TRUE(store().flush());
+    EXPECT_EQ(engine::plist::readDictionary(path).at("level"), Value("four"));
+    store().setFloatForKey("ratio", 2.5f);
+    EXPECT_EQ(store().getIntegerForKey("ratio"), 2);
+    EXPECT_EQ(store().getStringForKey("ratio"), "2.5");
+    store().setBoolForKey("flag", true);
+    EXPECT_EQ(store().getIntegerForKey("flag"), 1);
+}
+
+TEST_F(SettingsStoreTest, NonScalarValuesInTheFileReadAsDefaults) {
+    ASSERT_TRUE(engine::plist::writeFile(
+        path, Value(engine::ValueMap{{"list", Value(engine::ValueVector{Value(5)})}})));
+    store().reload();
+    EXPECT_TRUE(store().hasKey("list"));
+    EXPECT_EQ(store().getIntegerForKey("list", 9), 9);
+    EXPECT_EQ(store().getStringForKey("list", "d"), "d");
+}
+
+TEST_F(SettingsStoreTest, FlushWritesOnlyWhenSomethingChanged) {
+    store().setIntegerForKey("gold", 5);
+    ASSERT_TRUE(store().flush());
+    fs::remove(path);
+
+    ASSERT_TRUE(store().flush());
+    EXPECT_FALSE(fs::exists(path)) << "nothing changed, nothing written";
+    store().setIntegerForKey("gold", 5);
+    ASSERT_TRUE(store().flush());
+    EXPECT_FALSE(fs::exists(path)) << "the same value is no change";
+
+    store().setIntegerForKey("gold", 6);
+    ASSERT_TRUE(store().flush());
+    EXPECT_EQ(engine::plist::readDictionary(path).at("gold"), Value(6));
+
+    store().removeKey("gold");
+    ASSERT_TRUE(store().flush());
+    EXPECT_FALSE(engine::plist::readDictionary(path).contains("gold"));
+}
+
+TEST_F(SettingsStoreTest, CrashBetweenWriteAndRenameLeavesTheOldFile) {
+    store().setIntegerForKey("gold", 100);
+    store().setStringForKey("items", "net");
+    ASSERT_TRUE(store().flush());
+    const std::string before = readText(path);
+
+    static std::string tempSeen;
+    tempSeen.clear();
+    engine::setAtomicWriteHookForTesting([](const std::string& temp) {
+        tempSeen = temp;
+        return false;  // the process "dies" here
+    });
+    store().setIntegerForKey("gold", 200);
+    EXPECT_FALSE(store().flush());
+    engine::setAtomicWriteHookForTesting(nullptr);
+
+    // The new state reached only the temporary file; the real one is untouched.
+    ASSERT_FALSE(tempSeen.empty());
+    EXPECT_EQ(engine::plist::readDictionary(tempSeen).at("gold"), Value(200));
+    EXPECT_EQ(readText(path), before);
+
+    // After the restart the old file loads cleanly.
+    engine::ScopedLogCapture log;
+    store().reload();
+    EXPECT_TRUE(log.lines().empty());
+    EXPECT_EQ(store().getIntegerForKey("gold"), 100);
+    EXPECT_EQ(store().getStringForKey("items"), "net");
+
+    // And the next save goes through.
+    store().setIntegerForKey("gold", 300);
+    ASSERT_TRUE(store().flush());
+    store().reload();
+    EXPECT_EQ(store().getIntegerForKey("gold"), 300);
+}
+
+TEST_F(SettingsStoreTest, FailedFlushKeepsTheChangesForTheNextFlush) {
+    store().setIntegerForKey("gold", 1);
+    engine::setAtomicWriteHookForTesting([](const std::string&) { return false; });
+    EXPECT_FALSE(store().flush());
+    engine::setAtomicWriteHookForTesting(nullptr);
+    ASSERT_TRUE(store().flush());
+    EXPECT_EQ(engine::plist::readDictionary(path).at("gold"), Value(1));
+}
+
+struct DamagedCase {
+    const char* label;
+    const char* contents;
+};
+
+class DamagedSettingsTest : public SettingsStoreTest,
+                            public ::testing::WithParamInterface<DamagedCase> {};
+
+TEST_P(DamagedSettingsTest, IsMovedAsideAndTheStoreStartsEmpty) {
+    { std::ofstream(path, std::ios::binary) << GetParam().contents; }
+    engine::Clock::setSource([] { return std::time_t{1700000000}; });
+    const std::string aside = path + ".damaged-1700000000";
+
+    engine::ScopedLogCapture log;
+    store().reload();
+    EXPECT_FALSE(store().hasKey("gold"));
+    EXPECT_EQ(store().getIntegerForKey("gold", 50), 50);
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_NE(log.lines()[0].find(path), std::string::npos) << log.lines()[0];
+    EXPECT_NE(log.lines()[0].find(aside), std::string::npos) << log.lines()[0];
+
+    EXPECT_FALSE(fs::exists(path));
+    EXPECT_EQ(readText(aside), GetParam().contents) << "the damaged file is kept as it was";
+
+    store().setIntegerForKey("gold", 7);
+    ASSERT_TRUE(store().flush());
+    store().reload();
+    EXPECT_EQ(store().getIntegerForKey("gold"), 7);
+    EXPECT_EQ(readText(aside), GetParam().contents);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, DamagedSettingsTest,
+    ::testing::Values(DamagedCase{"garbage", "gold=100 <<<"}, DamagedCase{"empty", ""},
+                      DamagedCase{"truncated", "<?xml version=\"1.0\"?><plist><dict><key>go"},
+                      DamagedCase{"notadict",
+                                  "<plist><array><integer>1</integer></array></plist>"}),
+    [](const ::testing::TestParamInfo<DamagedCase>& info) {
+        return std::string(info.param.label);
+    });
+
+TEST_F(SettingsStoreTest, SecondDamageInTheSameSecondKeepsBothCopies) {
+    engine::Clock::setSource([] { return std::time_t{1700000000}; });
+    engine::ScopedLogCapture log;
+    { std::ofstream(path) << "first"; }
+    store().reload();
+    { std::ofstream(path) << "second"; }
+    store().reload();
+    EXPECT_EQ(readText(path + ".damaged-1700000000"), "first");
+    EXPECT_EQ(readText(path + ".damaged-1700000000-1"), "second");
+    EXPECT_EQ(log.count(".damaged-1700000000"), 2u);
+}
+
+TEST_F(SettingsStoreTest, SwitchingFilesSavesPendingChangesFirst) {
+    store().setIntegerForKey("gold", 42);
+    const std::string other = dir + "/other.plist";
+    store().setFilePath(other);
+    EXPECT_EQ(store().getFilePath(), other);
+    EXPECT_FALSE(store().hasKey("gold"));
+    EXPECT_EQ(engine::plist::readDictionary(path).at("gold"), Value(42));
+}
+
+TEST_F(SettingsStoreTest, ClearEmptiesTheFileAtTheNextFlush) {
+    store().setIntegerForKey("gold", 42);
+    ASSERT_TRUE(store().flush());
+    store().clear();
+    EXPECT_FALSE(store().hasKey("gold"));
+    ASSERT_TRUE(store().flush());
+    EXPECT_TRUE(engine::plist::readDictionary(path).empty());
+    EXPECT_TRUE(fs::exists(path));
+}
+
+}  // namespace
