@@ -60,12 +60,22 @@ public:
     /// Window pixel coordinates (origin lower left, y up) to design space.
     Vec2 convertWindowToDesign(const Vec2& windowPoint) const;
     Vec2 convertDesignToWindow(const Vec2& designPoint) const;
+    /// Design space (y up) to the pixels of an output of the given size
+    /// (y down, origin top left), by the same fitting rule as the window.
+    AffineTransform getDesignToOutputTransform(const Size& outputSize) const;
 
     // Scenes ---------------------------------------------------------------
+    /// The first scene. With a scene already running or pending it acts as
+    /// replaceScene.
     void runWithScene(Scene* scene);
+    /// With no scene running or pending it acts as runWithScene.
     void replaceScene(Scene* scene);
     void pushScene(Scene* scene);
+    /// Back to the scene underneath. Popping the only scene leaves no running
+    /// scene (it is torn down at the next frame). Ignored on an empty stack.
     void popScene();
+    /// The scene being drawn: a scene passed to run/replace/push becomes the
+    /// running scene at the next frame.
     Scene* getRunningScene() const;
     /// Scenes on the stack, bottom first (includes the running one).
     size_t getSceneStackSize() const;
@@ -108,6 +118,7 @@ private:
     void applyPendingScene();
     void updateFitting();
     void drawFrame();
+    void tearDown(Scene* scene);
 
     Size _frameSize{960, 640};
     Size _designSize{960, 640};
@@ -118,8 +129,7 @@ private:
 
     std::vector<RefPtr<Scene>> _sceneStack;
     RefPtr<Scene> _runningScene;
-    RefPtr<Scene> _nextScene;
-    bool _sendCleanupToScene = false;
+    bool _sceneChangePending = false;
 
     RefPtr<Scheduler> _scheduler;
     std::unique_ptr<ActionManager> _actionManager;

@@ -1,14 +1,29 @@
 #pragma once
-// Writing pictures to files.
+// Reading and writing picture files.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace engine {
 
-/// Writes RGBA8 pixels (rows top down) as a PNG file. False and one log
-/// line on failure.
+/// Decoded pixels: RGBA8, straight alpha, rows top down.
+struct ImageData {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgba;
+};
+
+/// Decodes an image file (PNG, JPEG, ... anything SDL_image reads) from a
+/// path as given (no search paths). Logs nothing, so it may run on any
+/// thread; on failure `error` (when given) says why.
+[[nodiscard]] std::optional<ImageData> loadImage(const std::string& path,
+                                                 std::string* error = nullptr);
+
+/// Writes RGBA8 pixels (rows top down) as a PNG file. The file is written
+/// under a temporary name and renamed, so a failure never leaves half a
+/// picture behind. False and one log line on failure.
 [[nodiscard]] bool savePNG(const std::string& path, const uint8_t* rgba, int width, int height);
 
 }  // namespace engine

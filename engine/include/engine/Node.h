@@ -175,8 +175,13 @@ public:
     /// negative z first, then the node itself, then the rest.
     virtual void visit(const DrawContext& parent);
     /// Draws this node's own content; `context.transform` maps node space to
-    /// the output. The base node draws nothing.
+    /// the output and `context.parentOpacity` is what the node inherits from
+    /// cascading ancestors. The base node draws nothing.
     virtual void draw(const DrawContext& context) {}
+    /// The opacity to draw with: own opacity times the inherited one.
+    uint8_t getDisplayedOpacity(const DrawContext& context) const {
+        return static_cast<uint8_t>((_opacity * context.parentOpacity + 127) / 255);
+    }
 
 protected:
     void sortChildrenIfNeeded() const;
@@ -205,6 +210,7 @@ protected:
     mutable std::vector<Node*> _children;  // retained
     mutable bool _childrenNeedSort = false;
     bool _running = false;
+    bool _transitionFinished = false;  // onEnterTransitionDidFinish seen since onEnter
 };
 
 }  // namespace engine

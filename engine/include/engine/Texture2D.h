@@ -6,16 +6,20 @@
 #include <string>
 #include <vector>
 
+#include "engine/Image.h"
 #include "engine/Ref.h"
 #include "engine/Types.h"
 
 namespace engine {
 
 class Texture2D : public Ref {
-public:
+  public:
     /// Copies width*height RGBA8 pixels, rows top down (straight alpha).
     static Texture2D* createWithRGBA(const uint8_t* rgba, int width, int height);
-    /// Decodes an image file (PNG, JPEG, ...); null and one log line on failure.
+    /// Takes over decoded pixels; null (logged) when the image is empty.
+    static Texture2D* createWithImage(ImageData image);
+    /// Decodes an image file (PNG, JPEG, ...): a resource name (through the
+    /// search paths) or a path. Null and one log line on failure.
     static Texture2D* createWithFile(const std::string& path);
     ~Texture2D() override;
 
@@ -37,14 +41,17 @@ public:
     const std::string& getSourcePath() const { return _path; }
     void setSourcePath(const std::string& path) { _path = path; }
 
-    /// Renderer-private GPU copy and the generation it was made from.
+    /// Renderer-private GPU copies (one per renderer that drew this
+    /// texture) and the pixel generation they were made from. Only
+    /// renderers touch these.
     void* rendererHandle = nullptr;
     void* rendererOwner = nullptr;
+    /// Bumped by every pixel change, so renderers know to re-upload.
     unsigned generation() const { return _generation; }
     /// Set by the renderer that owns rendererHandle, to free it.
     void (*destroyHandle)(void* handle) = nullptr;
 
-private:
+  private:
     Texture2D() = default;
     std::vector<uint8_t> _rgba;
     int _width = 0;

@@ -1,0 +1,20 @@
+// The scene table: which screen each scene tag opens. This is the one file
+// that knows every screen; OZSceneManager only holds the factories it is
+// handed here. A tag left out fails loudly in the log when it is reached.
+//
+//   tag 2  MainScene          (main menu)
+//   tag 5  HelpScene          (how to play)
+//   tag 6  OZLoginCoinsScene  (daily login reward)
+//   tag 7  OZSeeChooseScene   (fishery selection)
+//   tag 8  OZAboutScene       (about)
+//   other  GameScene          (the play scene; registerPlayScene)
+//   loading view after the foreground: OZFishLoadView (registerLoadingView)
+//
+// Each screen is registered as its issue lands, for example:
+//   OZSceneManager::registerScreen(kSceneTagMainMenu, [] { return MainScene::create(); });
+
+#include "GameServices.h"
+#include "app/GameTypes.h"
+#include "app/OZSceneManager.h"
+
+void registerSceneTable() {}

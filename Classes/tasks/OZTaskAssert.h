@@ -1,0 +1,25 @@
+#pragma once
+// The task system's assertion notice: a message box titled "Assert error"
+// with "<file> function:<name> line:<n>". Execution always continues after
+// it. The box is drawn by a replaceable hook: by default it is one error
+// line in the log (tests, headless runs); a windowed shell may install a
+// dialog.
+
+#include <functional>
+#include <string>
+
+class OZTaskAssert {
+public:
+    using MessageBoxHook = std::function<void(const std::string& title, const std::string& text)>;
+
+    static constexpr const char* kTitle = "Assert error";
+
+    /// Shows the notice for a failed check at `file`:`line` in `function`.
+    static void raise(const char* file, const char* function, int line);
+    /// The notice text, "%s function:%s line:%d".
+    static std::string format(const char* file, const char* function, int line);
+
+    /// Installs `hook` (an empty one restores the log line) and returns the
+    /// previous one.
+    static MessageBoxHook setMessageBoxHook(MessageBoxHook hook);
+};

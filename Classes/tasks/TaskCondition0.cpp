@@ -1,0 +1,38 @@
+#include "tasks/TaskCondition0.h"
+
+#include "engine/Director.h"
+#include "engine/Scheduler.h"
+#include "app/OZEvents.h"
+#include "tasks/ConditionInfo.h"
+
+using engine::ValueMap;
+
+ConditionInfo* TaskCondition0::conditionInfo() {
+    static engine::RefPtr<ConditionInfo> _conditionInfo =
+        ConditionInfo::create("TaskCondition0", &TaskCondition0::CreateObject);
+    return _conditionInfo.get();
+}
+
+TaskConditionBase* TaskCondition0::CreateObject() { return new TaskCondition0(); }
+
+namespace {
+constexpr float kTick = 60.0f;
+constexpr const char* kTimerKey = "TaskCondition0::gameTimeCheck";
+}  // namespace
+
+void TaskCondition0::registerConditionEvent() {
+    engine::Director::getInstance().getScheduler()->schedule(
+        [this](float dt) { gameTimeCheck(dt); }, this, kTimerKey, kTick, false);
+}
+
+void TaskCondition0::gameTimeCheck(float) {
+    _progress = addClamped(_progress, static_cast<int>(kTick));
+    if (_progress < _goal) {
+        resetDataToDB();
+        return;
+    }
+    engine::Director::getInstance().getScheduler()->unscheduleAllForTarget(this);
+    _finished = true;
+    resetDataToDB();
+    dispatchConditionCompleteEvent();
+}

@@ -1,0 +1,206 @@
+// coral-catch: the desktop program. Opens a window (or runs headless), hands
+// the launch, background and foreground moments to the game's AppDelegate
+// and runs the frame loop.
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "AppDelegate.h"
+#include "GameServices.h"
+#include "engine/Director.h"
+#include "engine/FileUtils.h"
+#include "engine/Log.h"
+#include "engine/MainThreadQueue.h"
+#include "engine/Scheduler.h"
+#include "engine/SettingsStore.h"
+#include "engine/WindowShell.h"
+
+#ifndef CORAL_RESOURCE_DIR
+#define CORAL_RESOURCE_DIR ""
+#endif
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kUsage =
+    "Usage: coral-catch [options]\n"
+    "  --headless             run without a window (automatic when there is no display)\n"
+    "  --size WxH             window or off-screen frame size in pixels (default 960x640)\n"
+    "  --fullscreen           start in fullscreen\n"
+    "  --screenshot PATH      save a frame as PNG to PATH, then exit\n"
+    "  --after SECONDS        game time to run before the screenshot (default 0)\n"
+    "  --data-dir DIR         where settings and player data live\n"
+    "                         (also CORAL_CATCH_DATA_DIR; default: the XDG data folder)\n"
+    "  --resources DIR        where pictures, sounds and data files are read from\n"
+    "  --sandbox-store        purchases succeed at once without a store (desktop testing)\n"
+    "  --help                 show this text\n";
+
+// What the program itself reads, beyond the shell's options.
+struct DesktopOptions {
+    std::string dataDir;
+    std::string resourceDir;
+    // Read by the desktop host services: purchases complete locally.
+    bool sandboxStore = false;
+    bool help = false;
+};
+
+bool takeValue(const std::vector<std::string>& args, size_t& i, const std::string& arg,
+               std::string& value, std::string& error) {
+    if (const size_t eq = arg.find('='); eq != std::string::npos) {
+        value = arg.substr(eq + 1);
+    } else if (i + 1 < args.size()) {
+        value = args[++i];
+    } else {
+        error = "missing value for " + arg;
+        return false;
+    }
+    if (value.empty()) {
+        error = "empty value for " + arg.substr(0, arg.find('='));
+        return false;
+    }
+    return true;
+}
+
+bool parseDesktopOptions(const std::vector<std::string>& args, DesktopOptions& options,
+                         std::string& error) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        const std::string name = arg.substr(0, arg.find('='));
+        if (name == "--help" || name == "-h") {
+            options.help = true;
+        } else if (name == "--sandbox-store") {
+            options.sandboxStore = true;
+        } else if (name == "--data-dir") {
+            if (!takeValue(args, i, arg, options.dataDir, error)) return false;
+        } else if (name == "--resources") {
+            if (!takeValue(args, i, arg, options.resourceDir, error)) return false;
+        } else {
+            error = "unknown option " + arg;
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string executableDir() {
+    std::error_code ec;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    return ec ? std::string(".") : exe.parent_path().string();
+}
+
+bool isDirectory(const std::string& path) {
+    std::error_code ec;
+    return !path.empty() && fs::is_directory(path, ec);
+}
+
+std::string chooseResourceDir(const DesktopOptions& options) {
+    if (!options.resourceDir.empty()) return options.resourceDir;
+    if (isDirectory(CORAL_RESOURCE_DIR)) return CORAL_RESOURCE_DIR;
+    return executableDir() + "/Resources";
+}
+
+bool hasDisplay() {
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (x11 && *x11) || (wayland && *wayland);
+}
+
+// Saves one frame after a stretch of game time and ends a windowed run.
+class WindowScreenshot : public engine::AppHooks {
+  public:
+    WindowScreenshot(engine::AppHooks& game, std::string path, float after)
+        : _game(game), _path(std::move(path)), _after(after) {}
+
+    void attach(engine::WindowShell* shell) { _shell = shell; }
+    bool failed() const { return _failed; }
+
+    void onLaunch() override {
+        _game.onLaunch();
+        engine::Director::getInstance().getScheduler()->schedule(
+            [this](float) {
+                if (!engine::Director::getInstance().saveScreenshot(_path)) _failed = true;
+                if (_shell) _shell->quit();
+            },
+            this, "coral-catch.screenshot", _after, 0, 0.0f, false);
+    }
+    void onEnterBackground() override { _game.onEnterBackground(); }
+    void onEnterForeground() override { _game.onEnterForeground(); }
+
+  private:
+    engine::AppHooks& _game;
+    std::string _path;
+    float _after;
+    engine::WindowShell* _shell = nullptr;
+    bool _failed = false;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    engine::MainThreadQueue::getInstance().bindToCurrentThread();
+
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    std::string error;
+    std::optional<engine::ShellOptions> shellOptions = engine::parseShellOptions(args, error);
+    DesktopOptions options;
+    if (!shellOptions || !parseDesktopOptions(shellOptions->rest, options, error)) {
+        std::fprintf(stderr, "coral-catch: %s\n%s", error.c_str(), kUsage);
+        return 2;
+    }
+    if (options.help) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+
+    engine::FileUtils& files = engine::FileUtils::getInstance();
+    files.setAppName("coral-catch");
+    if (options.dataDir.empty()) {
+        if (const char* env = std::getenv("CORAL_CATCH_DATA_DIR"); env && *env) {
+            options.dataDir = env;
+        }
+    }
+    if (!options.dataDir.empty()) {
+        files.setWritablePath(options.dataDir);
+        engine::SettingsStore::getInstance().setFilePath(files.getWritablePath() +
+                                                         "settings.plist");
+    }
+    const std::string resources = chooseResourceDir(options);
+    if (!isDirectory(resources)) {
+        engine::logError("resources: folder '%s' not found; pictures and sounds will be missing",
+                         resources.c_str());
+    }
+    files.setSearchPaths({resources});
+
+    if (!shellOptions->headless && !hasDisplay()) {
+        engine::logInfo("no display (DISPLAY and WAYLAND_DISPLAY unset): running headless");
+        shellOptions->headless = true;
+    }
+
+    AppDelegate app;
+    installGame(app);
+
+    engine::WindowOptions window;
+    window.title = "Coral Catch";
+    window.iconPath = "Icon.png";
+    window.screenshotPrefix = "coral-catch";
+
+    if (shellOptions->headless || shellOptions->screenshotPath.empty()) {
+        return engine::runShell(*shellOptions, window, app);
+    }
+
+    // Windowed with a screenshot: run real frames until the shot is taken.
+    window.width = shellOptions->width;
+    window.height = shellOptions->height;
+    window.fullscreen = shellOptions->fullscreen;
+    WindowScreenshot hooks(app, shellOptions->screenshotPath, shellOptions->screenshotAfter);
+    engine::WindowShell shell(window);
+    hooks.attach(&shell);
+    const int code = shell.run(hooks);
+    return code != 0 ? code : (hooks.failed() ? 1 : 0);
+}

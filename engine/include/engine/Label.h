@@ -1,0 +1,101 @@
+#pragma once
+// A text label: UTF-8 text in a named font at a size in design points,
+// tinted with the node colour. Line feeds break lines; with a box
+// (dimensions) the text is word-wrapped to the box width and aligned inside
+// it, horizontally (left, centre, right) and vertically (top, centre,
+// bottom); text that does not fit is clipped to the box.
+//
+// Font names are resolved through the system's font configuration to an
+// installed family, bold where the name says so ("Bold", "Arial-BoldMT");
+// names ending in .ttf/.otf are font files found through FileUtils. A name
+// that matches nothing falls back to the default sans-serif font, so a label
+// always shows its text; text in a script the font lacks is drawn with an
+// installed font that has it. Malformed UTF-8 shows as U+FFFD.
+//
+// The text is rasterised once into a texture and redrawn from it until the
+// text, font, size, box or alignment changes (colour and opacity only tint
+// it). When the window is larger than the design area the text is rendered
+// at the window's resolution, so it stays sharp.
+// Content size: the box when one is set, else the size of the text. A box of
+// width w and height 0 wraps at w and takes the text's height. The anchor
+// point defaults to the centre.
+
+#include <string>
+
+#include "engine/Node.h"
+#include "engine/Ref.h"
+#include "engine/Texture2D.h"
+#include "engine/Types.h"
+
+namespace engine {
+
+enum class TextHAlignment { Left, Center, Right };
+enum class TextVAlignment { Top, Center, Bottom };
+
+class Label : public Node {
+  public:
+    static Label* create(const std::string& text, const std::string& fontName, float fontSize);
+    static Label* create(const std::string& text, const std::string& fontName, float fontSize,
+                         const Size& dimensions, TextHAlignment hAlignment,
+                         TextVAlignment vAlignment = TextVAlignment::Top);
+    static Label* create() { return create("", "", 12.0f); }
+
+    bool init(const std::string& text, const std::string& fontName, float fontSize,
+              const Size& dimensions, TextHAlignment hAlignment, TextVAlignment vAlignment);
+
+    void setString(const std::string& text);
+    const std::string& getString() const { return _text; }
+    void setFontName(const std::string& fontName);
+    const std::string& getFontName() const { return _fontName; }
+    void setFontSize(float size);
+    float getFontSize() const { return _fontSize; }
+    /// A zero size means "no box": the label takes the text's size.
+    void setDimensions(const Size& dimensions);
+    const Size& getDimensions() const { return _dimensions; }
+    void setHorizontalAlignment(TextHAlignment alignment);
+    TextHAlignment getHorizontalAlignment() const { return _hAlignment; }
+    void setVerticalAlignment(TextVAlignment alignment);
+    TextVAlignment getVerticalAlignment() const { return _vAlignment; }
+
+    /// The rendered text (white glyphs, alpha coverage), or null for empty
+    /// text. A new texture is made whenever the text has to be rendered again.
+    Texture2D* getTexture() const { return _texture.get(); }
+    /// The font file the name resolved to.
+    const std::string& getFontFile() const { return _fontFile; }
+    /// Number of lines after line feeds and wrapping.
+    int getLineCount() const { return _lineCount; }
+
+    void draw(const DrawContext& context) override;
+
+    Label();
+    ~Label() override;
+
+  private:
+    void refresh();
+
+    std::string _text;
+    std::string _fontName;
+    float _fontSize = 12.0f;
+    Size _dimensions;
+    TextHAlignment _hAlignment = TextHAlignment::Left;
+    TextVAlignment _vAlignment = TextVAlignment::Top;
+
+    RefPtr<Texture2D> _texture;
+    std::string _fontFile;
+    int _lineCount = 0;
+    // Output pixels per design point the texture was rendered at.
+    float _renderScale = 1.0f;
+    bool _initialised = false;
+};
+
+/// The font file a font name resolves to (see Label), with whether bold was
+/// asked for. Exposed for tests and tools.
+struct ResolvedFont {
+    std::string file;
+    bool bold = false;
+    /// The file's own weight is bold (else bold must be synthesised).
+    bool fileIsBold = false;
+};
+ResolvedFont resolveFontName(const std::string& fontName);
+
+}  // namespace engine

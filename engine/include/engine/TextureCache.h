@@ -1,0 +1,86 @@
+#pragma once
+// Textures by file: each picture is decoded once and shared, keyed by its
+// full path. Main thread only, apart from the loader thread it runs itself.
+//
+// Asynchronous loads: one loader thread decodes files in request order; the
+// texture is made on the main thread (through MainThreadQueue, so during
+// the director's frame) and the callback runs there, in the order the loads
+// finish, which for one loader thread is the order they were asked for. A
+// file that is missing or cannot be decoded logs one line and calls back
+// with null. A file already cached still calls back through the queue,
+// never from inside addImageAsync.
+
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <unordered_map>
+
+#include "engine/Ref.h"
+#include "engine/Texture2D.h"
+
+namespace engine {
+
+class TextureCache {
+  public:
+    using LoadCallback = std::function<void(Texture2D*)>;
+
+    static TextureCache& getInstance();
+    ~TextureCache();
+    TextureCache(const TextureCache&) = delete;
+    TextureCache& operator=(const TextureCache&) = delete;
+
+    /// The cached texture of a resource name or path, loading it now if
+    /// needed. Null and one log line when missing or undecodable.
+    Texture2D* addImage(const std::string& fileOrPath);
+    /// Caches a texture made elsewhere under a key of the caller's choice.
+    void addTexture(Texture2D* texture, const std::string& key);
+    void addImageAsync(const std::string& fileOrPath, LoadCallback callback);
+    /// Null when the name was never loaded (no load is started).
+    Texture2D* getTextureForKey(const std::string& fileOrPath) const;
+
+    void removeTexture(Texture2D* texture);
+    void removeTextureForKey(const std::string& fileOrPath);
+    /// Drops the textures nobody but the cache holds.
+    void removeUnusedTextures();
+    void removeAllTextures();
+    size_t getTextureCount() const { return _textures.size(); }
+
+    /// Loads asked for and not yet called back.
+    size_t pendingAsyncLoads() const { return _pendingAsync; }
+    /// Stops the loader thread (waiting for the file it is decoding); loads
+    /// not yet called back are dropped. Later async loads start it again.
+    void shutdown();
+
+  private:
+    struct Request {
+        std::string fullPath;  // empty when the file was not found
+        std::string name;      // as the caller gave it, for log lines
+        bool cached = false;   // already in the cache when asked
+        unsigned epoch = 0;
+    };
+    struct Completion;
+
+    TextureCache() = default;
+    std::string keyFor(const std::string& fileOrPath) const;
+    void startLoader();
+    void loaderMain();
+    void complete(Completion& done);
+
+    std::unordered_map<std::string, RefPtr<Texture2D>> _textures;
+
+    // Callbacks waiting per request, in request order (main thread only).
+    std::deque<LoadCallback> _callbacks;
+    size_t _pendingAsync = 0;
+    unsigned _epoch = 0;  // bumped by shutdown, so late completions are dropped
+
+    std::thread _loader;
+    std::mutex _mutex;
+    std::condition_variable _wake;
+    std::deque<Request> _requests;  // guarded by _mutex
+    bool _stopping = false;         // guarded by _mutex
+};
+
+}  // namespace engine

@@ -1,0 +1,146 @@
+#pragma once
+// The desktop shell: a real, resizable window drawn through the SDL
+// renderer, with real time.
+//
+// - The window's drawable size in pixels is the director's frame size, kept
+//   up to date on resize, so the design-resolution rule applies to it.
+// - The left mouse button is touch 0 (began, moved while held, ended);
+//   touch-screen fingers are further touches with ids of their own. Points
+//   go to the touch dispatcher in window pixels with y up.
+// - Escape and Backspace are the back key; F1 and the Menu key the menu
+//   key. F11 toggles fullscreen; F12 saves a screenshot (see
+//   screenshotDirectory).
+// - Losing focus or being minimised is "going to the background" and
+//   getting focus back or being restored is "coming back": each reported
+//   once per change, cancelling the touches that were down. Closing the
+//   window reports the background, then ends run().
+// - Frames are paced by vsync at the display's rate (by sleeping where vsync
+//   is not available); dt comes from the performance counter, clamped to
+//   kMaxFrameTime so a stall does not make the game jump.
+//
+// Main thread only. One shell at a time.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/AppHooks.h"
+#include "engine/Types.h"
+
+namespace engine {
+
+class Renderer;
+
+struct WindowOptions {
+    std::string title = "Game";
+    /// A PNG (resource name or path) for the window icon; "" for none.
+    std::string iconPath;
+    /// Window size in screen points.
+    int width = 960;
+    int height = 640;
+    bool fullscreen = false;
+    bool vsync = true;
+    /// Screenshots are named "<prefix>-YYYYMMDD-HHMMSS.png".
+    std::string screenshotPrefix = "screenshot";
+};
+
+class WindowShell {
+  public:
+    static constexpr float kMaxFrameTime = 0.1f;
+
+    explicit WindowShell(WindowOptions options = {});
+    /// Closes the window (and the video subsystem it started).
+    ~WindowShell();
+    WindowShell(const WindowShell&) = delete;
+    WindowShell& operator=(const WindowShell&) = delete;
+
+    /// Opens the window and its renderer and hands both to the director.
+    /// False (logged) when there is no display or the window cannot be made.
+    bool open();
+    bool isOpen() const { return _window != nullptr; }
+
+    /// Opens the window if needed, calls hooks.onLaunch(), then runs frames
+    /// until the window is closed or quit() is called. Returns the exit
+    /// code: 0 after a normal end, 1 when the window could not be opened.
+    int run(AppHooks& hooks);
+    /// Ends run() after the current frame.
+    void quit() { _quitRequested = true; }
+    bool isQuitRequested() const { return _quitRequested; }
+
+    // Pieces of the loop, public for tests and tools ------------------------
+    /// Keeps the hooks for background/foreground reports (not owned).
+    void setHooks(AppHooks* hooks) { _hooks = hooks; }
+    /// Handles every queued window event. False once quitting.
+    bool pumpEvents();
+    /// One director frame of dt seconds.
+    void runFrame(float dt);
+
+    bool isFullscreen() const { return _fullscreen; }
+    void setFullscreen(bool fullscreen);
+    void toggleFullscreen() { setFullscreen(!_fullscreen); }
+    bool isInBackground() const { return _inBackground; }
+
+    /// Saves the current frame in screenshotDirectory(); returns the file's
+    /// path, or "" (logged) on failure.
+    std::string saveScreenshot();
+    /// $XDG_PICTURES_DIR, else the pictures folder named in
+    /// ~/.config/user-dirs.dirs, else ~/Pictures when it exists, else the
+    /// data folder.
+    static std::string screenshotDirectory();
+
+    Renderer* getRenderer() const { return _renderer.get(); }
+    /// The window's drawable size in pixels (the frame size).
+    Size getDrawableSize() const;
+    /// SDL's id for the window (for tests that post events to it).
+    uint32_t getWindowId() const;
+
+  private:
+    void handleEvent(const void* sdlEvent);
+    void updateFrameSize();
+    void enterBackground();
+    void enterForeground();
+    Vec2 toWindowPixels(float x, float y) const;
+    int touchIdForFinger(int64_t finger, bool allocate);
+
+    WindowOptions _options;
+    void* _window = nullptr;  // SDL_Window
+    std::unique_ptr<Renderer> _renderer;
+    AppHooks* _hooks = nullptr;
+    bool _startedVideo = false;
+    bool _fullscreen = false;
+    bool _quitRequested = false;
+    bool _inBackground = false;
+    bool _minimised = false;
+    bool _mouseDown = false;
+    std::vector<std::pair<int64_t, int>> _fingers;  // SDL finger id -> touch id
+};
+
+/// The desktop program's command line: --size WxH, --fullscreen,
+/// --headless, --screenshot PATH, --after SECONDS. Anything else is left in
+/// `rest` for the program.
+struct ShellOptions {
+    int width = 960;
+    int height = 640;
+    bool fullscreen = false;
+    bool headless = false;
+    std::string screenshotPath;
+    float screenshotAfter = 0.0f;
+    std::vector<std::string> rest;
+};
+
+/// Parses the arguments after the program name; nullopt with `error` set
+/// for a malformed value (a size that is not WxH with both in 1..16384, a
+/// negative or non-numeric time, a missing value).
+std::optional<ShellOptions> parseShellOptions(const std::vector<std::string>& args,
+                                              std::string& error);
+
+/// Runs the program as the options say. Headless: no window, an off-screen
+/// frame of the given size, fixed 1/60 s steps for `screenshotAfter`
+/// seconds, then the screenshot (when a path is given) and the end; the exit
+/// code is 1 when the screenshot could not be saved. Otherwise a WindowShell
+/// with the size and fullscreen choice applied to `window`.
+int runShell(const ShellOptions& options, WindowOptions window, AppHooks& hooks);
+
+}  // namespace engine

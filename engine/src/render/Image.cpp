@@ -1,0 +1,103 @@
+#include "engine/Image.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <mutex>
+
+#include "engine/Log.h"
+
+namespace engine {
+
+namespace {
+
+// Largest side accepted from a file; anything bigger is a broken or hostile
+// header, not a game picture.
+constexpr int kMaxImageSide = 16384;
+
+void initImageLibrary() {
+    // IMG_Init is not thread-safe; decoders would otherwise initialise lazily
+    // from whichever thread loads first.
+    static std::once_flag once;
+    std::call_once(once, [] { IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG); });
+}
+
+}  // namespace
+
+std::optional<ImageData> loadImage(const std::string& path, std::string* error) {
+    auto fail = [&](const std::string& why) -> std::optional<ImageData> {
+        if (error) *error = why;
+        return std::nullopt;
+    };
+    if (path.empty()) return fail("empty file name");
+    initImageLibrary();
+
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    if (!loaded) return fail(IMG_GetError());
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    if (!rgba) return fail(std::string("cannot convert to RGBA: ") + SDL_GetError());
+
+    if (rgba->w <= 0 || rgba->h <= 0 || rgba->w > kMaxImageSide || rgba->h > kMaxImageSide) {
+        const std::string why =
+            "unsupported size " + std::to_string(rgba->w) + "x" + std::to_string(rgba->h);
+        SDL_FreeSurface(rgba);
+        return fail(why);
+    }
+
+    ImageData image;
+    image.width = rgba->w;
+    image.height = rgba->h;
+    const size_t rowBytes = static_cast<size_t>(image.width) * 4;
+    image.rgba.resize(rowBytes * static_cast<size_t>(image.height));
+    SDL_LockSurface(rgba);
+    const auto* src = static_cast<const uint8_t*>(rgba->pixels);
+    for (int y = 0; y < image.height; ++y) {
+        std::memcpy(image.rgba.data() + rowBytes * static_cast<size_t>(y),
+                    src + static_cast<size_t>(rgba->pitch) * static_cast<size_t>(y), rowBytes);
+    }
+    SDL_UnlockSurface(rgba);
+    SDL_FreeSurface(rgba);
+    return image;
+}
+
+bool savePNG(const std::string& path, const uint8_t* rgba, int width, int height) {
+    if (path.empty() || !rgba || width <= 0 || height <= 0) {
+        logError("savePNG: '%s': no pixels or no file name (%dx%d); nothing written", path.c_str(),
+                 width, height);
+        return false;
+    }
+    if (width > std::numeric_limits<int>::max() / 4) {
+        logError("savePNG: '%s': width %d too large; nothing written", path.c_str(), width);
+        return false;
+    }
+    initImageLibrary();
+    // SDL only reads the pixels; the surface wraps the caller's buffer.
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<uint8_t*>(rgba), width, height, 32, width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) {
+        logError("savePNG: '%s': %s; nothing written", path.c_str(), SDL_GetError());
+        return false;
+    }
+    const std::string temp = path + ".part";
+    const int saved = IMG_SavePNG(surface, temp.c_str());
+    SDL_FreeSurface(surface);
+    if (saved != 0) {
+        logError("savePNG: '%s': %s; nothing written", path.c_str(), IMG_GetError());
+        std::remove(temp.c_str());
+        return false;
+    }
+    if (std::rename(temp.c_str(), path.c_str()) != 0) {
+        logError("savePNG: '%s': cannot rename the finished file: %s; nothing written",
+                 path.c_str(), std::strerror(errno));
+        std::remove(temp.c_str());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace engine

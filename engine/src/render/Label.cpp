@@ -1,0 +1,609 @@
+#include "engine/Label.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+#include <fontconfig/fontconfig.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <map>
+#include <set>
+#include <tuple>
+#include <vector>
+
+#include "engine/Director.h"
+#include "engine/FileUtils.h"
+#include "engine/Log.h"
+#include "engine/Renderer.h"
+
+namespace engine {
+
+namespace {
+
+constexpr int kMaxTextureSide = 4096;
+constexpr int kMaxPixelFontSize = 1024;
+constexpr char32_t kReplacementChar = 0xFFFD;
+
+// ---------------------------------------------------------------- UTF-8 ----
+
+/// Decodes one code point at text[i], advancing i; malformed bytes read as
+/// U+FFFD one byte at a time, so any input decodes.
+char32_t decodeUtf8(const std::string& text, size_t& i) {
+    const auto byte = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
+    const unsigned char lead = byte(i);
+    if (lead < 0x80) {
+        ++i;
+        return lead;
+    }
+    int extra = 0;
+    char32_t cp = 0;
+    if ((lead & 0xE0) == 0xC0) {
+        extra = 1;
+        cp = lead & 0x1F;
+    } else if ((lead & 0xF0) == 0xE0) {
+        extra = 2;
+        cp = lead & 0x0F;
+    } else if ((lead & 0xF8) == 0xF0) {
+        extra = 3;
+        cp = lead & 0x07;
+    } else {
+        ++i;
+        return kReplacementChar;
+    }
+    if (i + extra >= text.size()) {
+        ++i;
+        return kReplacementChar;
+    }
+    for (int k = 1; k <= extra; ++k) {
+        if ((byte(i + k) & 0xC0) != 0x80) {
+            ++i;
+            return kReplacementChar;
+        }
+        cp = (cp << 6) | (byte(i + k) & 0x3F);
+    }
+    static constexpr char32_t kMinForLength[] = {0, 0x80, 0x800, 0x10000};
+    if (cp < kMinForLength[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+        ++i;
+        return kReplacementChar;
+    }
+    i += extra + 1;
+    return cp;
+}
+
+void appendUtf8(std::string& out, char32_t cp) {
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+/// Valid UTF-8 with tabs as spaces and carriage returns dropped; other
+/// control characters (which fonts draw as boxes) are removed too.
+std::u32string decodeText(const std::string& text) {
+    std::u32string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size();) {
+        char32_t cp = decodeUtf8(text, i);
+        if (cp == '\t') cp = ' ';
+        if (cp == '\n' || cp >= 0x20) {
+            if (cp != 0x7F) out += cp;
+        }
+    }
+    return out;
+}
+
+std::string encodeText(const std::u32string& text, size_t begin, size_t end) {
+    std::string out;
+    for (size_t i = begin; i < end; ++i) appendUtf8(out, text[i]);
+    return out;
+}
+
+/// Scripts written without spaces may break between any two characters.
+bool breaksAnywhere(char32_t cp) {
+    return (cp >= 0x2E80 && cp <= 0x9FFF) || (cp >= 0xAC00 && cp <= 0xD7AF) ||
+           (cp >= 0xF900 && cp <= 0xFAFF) || (cp >= 0xFF00 && cp <= 0xFFEF) ||
+           (cp >= 0x20000 && cp <= 0x2FFFF);
+}
+
+// ---------------------------------------------------------------- fonts ----
+
+std::string toLower(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+bool endsWith(const std::string& s, const std::string& suffix) {
+    return s.size() >= suffix.size() &&
+           s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+std::string trim(const std::string& s) {
+    const size_t first = s.find_first_not_of(" \t");
+    if (first == std::string::npos) return std::string();
+    const size_t last = s.find_last_not_of(" \t");
+    return s.substr(first, last - first + 1);
+}
+
+/// fontconfig reads '-', ':', ',' and '\' in a name as syntax.
+std::string escapeForFontconfig(const std::string& name) {
+    std::string out;
+    for (char c : name) {
+        if (c == '-' || c == ':' || c == ',' || c == '\\' || c == '=') out += '\\';
+        out += c;
+    }
+    return out;
+}
+
+class FontSystem {
+  public:
+    static FontSystem& get() {
+        static FontSystem instance;
+        return instance;
+    }
+
+    bool ready() {
+        if (_ttfState == 0) {
+            if (TTF_WasInit() || TTF_Init() == 0) {
+                _ttfState = 1;
+            } else {
+                _ttfState = -1;
+                logError("label: the font renderer failed to start (%s); labels draw no text",
+                         TTF_GetError());
+            }
+        }
+        return _ttfState == 1;
+    }
+
+    ResolvedFont resolve(const std::string& fontName) {
+        if (auto it = _resolved.find(fontName); it != _resolved.end()) return it->second;
+        ResolvedFont font = resolveUncached(fontName);
+        _resolved[fontName] = font;
+        return font;
+    }
+
+    /// The default sans-serif font file, or "" when the system has none.
+    const std::string& defaultFontFile() {
+        if (!_defaultResolved) {
+            _defaultResolved = true;
+            _defaultFile = match("sans\\-serif", false).file;
+            static const char* const kKnown[] = {
+                "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+                "/usr/share/fonts/TTF/DejaVuSans.ttf",
+                "/usr/share/fonts/dejavu/DejaVuSans.ttf",
+            };
+            for (const char* known : kKnown) {
+                if (!_defaultFile.empty() && open(_defaultFile, 12, false)) break;
+                _defaultFile = known;
+            }
+            if (!open(_defaultFile, 12, false)) {
+                logError("label: no usable font installed; labels draw no text");
+                _defaultFile.clear();
+            }
+        }
+        return _defaultFile;
+    }
+
+    /// An open font, cached by (file, size, synthetic bold); null when the
+    /// file cannot be read (logged once per file).
+    TTF_Font* open(const std::string& file, int pixelSize, bool syntheticBold) {
+        if (file.empty() || !ready()) return nullptr;
+        const auto key = std::make_tuple(file, pixelSize, syntheticBold);
+        if (auto it = _fonts.find(key); it != _fonts.end()) return it->second;
+        if (_badFiles.count(file)) return nullptr;
+        TTF_Font* font = TTF_OpenFont(file.c_str(), pixelSize);
+        if (!font) {
+            _badFiles.insert(file);
+            logWarning("label: cannot open font file '%s' (%s); using the default font",
+                       file.c_str(), TTF_GetError());
+            return nullptr;
+        }
+        if (syntheticBold) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
+        _fonts.emplace(key, font);
+        return font;
+    }
+
+    /// A font file holding `cp`, for text the chosen font cannot show.
+    std::string fallbackFor(char32_t cp) {
+        if (auto it = _fallbacks.find(cp); it != _fallbacks.end()) return it->second;
+        std::string file;
+        if (initFontconfig()) {
+            FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("sans\\-serif"));
+            FcCharSet* chars = FcCharSetCreate();
+            FcCharSetAddChar(chars, cp);
+            FcPatternAddCharSet(pattern, FC_CHARSET, chars);
+            FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+            FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+            FcDefaultSubstitute(pattern);
+            FcResult result = FcResultNoMatch;
+            if (FcPattern* found = FcFontMatch(nullptr, pattern, &result)) {
+                FcCharSet* has = nullptr;
+                FcChar8* path = nullptr;
+                if (FcPatternGetCharSet(found, FC_CHARSET, 0, &has) == FcResultMatch &&
+                    FcCharSetHasChar(has, cp) &&
+                    FcPatternGetString(found, FC_FILE, 0, &path) == FcResultMatch) {
+                    file = reinterpret_cast<const char*>(path);
+                }
+                FcPatternDestroy(found);
+            }
+            FcCharSetDestroy(chars);
+            FcPatternDestroy(pattern);
+        }
+        _fallbacks[cp] = file;
+        return file;
+    }
+
+  private:
+    bool initFontconfig() {
+        if (_fcState == 0) _fcState = FcInit() ? 1 : -1;
+        return _fcState == 1;
+    }
+
+    ResolvedFont match(const std::string& escapedFamily, bool bold) {
+        ResolvedFont font;
+        font.bold = bold;
+        if (!initFontconfig()) return font;
+        FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(escapedFamily.c_str()));
+        if (!pattern) return font;
+        FcPatternDel(pattern, FC_WEIGHT);
+        FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+        // Bitmap and Type 1 faces do not scale to arbitrary sizes.
+        FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+        FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+        FcDefaultSubstitute(pattern);
+        FcResult result = FcResultNoMatch;
+        if (FcPattern* found = FcFontMatch(nullptr, pattern, &result)) {
+            FcChar8* path = nullptr;
+            int weight = FC_WEIGHT_REGULAR;
+            if (FcPatternGetString(found, FC_FILE, 0, &path) == FcResultMatch) {
+                font.file = reinterpret_cast<const char*>(path);
+            }
+            if (FcPatternGetInteger(found, FC_WEIGHT, 0, &weight) == FcResultMatch) {
+                font.fileIsBold = weight >= FC_WEIGHT_DEMIBOLD;
+            }
+            FcPatternDestroy(found);
+        }
+        FcPatternDestroy(pattern);
+        return font;
+    }
+
+    ResolvedFont resolveUncached(const std::string& fontName) {
+        const std::string lower = toLower(fontName);
+        if (endsWith(lower, ".ttf") || endsWith(lower, ".otf") || endsWith(lower, ".ttc")) {
+            ResolvedFont font;
+            font.file = FileUtils::getInstance().fullPathForFilename(fontName);
+            if (!font.file.empty()) return font;
+            logWarning("label: font file '%s' not found; using the default font", fontName.c_str());
+            font.file = defaultFontFile();
+            return font;
+        }
+        // "Arial-BoldMT", "Helvetica Bold", "Bold": the family is what is
+        // left once the style words are gone.
+        const bool bold = lower.find("bold") != std::string::npos;
+        std::string family = fontName.substr(0, fontName.find('-'));
+        const std::string lowerFamily = toLower(family);
+        if (size_t pos = lowerFamily.find("bold"); pos != std::string::npos) {
+            family.erase(pos, 4);
+        }
+        family = trim(family);
+        if (family.empty()) family = "sans-serif";
+        ResolvedFont font = match(escapeForFontconfig(family), bold);
+        if (font.file.empty() || !open(font.file, 12, false)) {
+            font.file = defaultFontFile();
+            font.fileIsBold = false;
+        }
+        return font;
+    }
+
+    int _ttfState = 0;
+    int _fcState = 0;
+    bool _defaultResolved = false;
+    std::string _defaultFile;
+    std::map<std::string, ResolvedFont> _resolved;
+    std::map<std::tuple<std::string, int, bool>, TTF_Font*> _fonts;
+    std::set<std::string> _badFiles;
+    std::map<char32_t, std::string> _fallbacks;
+};
+
+// --------------------------------------------------------------- layout ----
+
+int textWidth(TTF_Font* font, const std::string& utf8) {
+    if (utf8.empty()) return 0;
+    int w = 0;
+    int h = 0;
+    if (TTF_SizeUTF8(font, utf8.c_str(), &w, &h) != 0) return 0;
+    return w;
+}
+
+struct Line {
+    std::string text;
+    int width = 0;
+};
+
+/// Splits at line feeds, then wraps each paragraph greedily at `wrapWidth`
+/// pixels (0: no wrapping): at spaces, between characters of scripts
+/// without spaces, and inside a word only when the word alone is too wide.
+std::vector<Line> layoutLines(TTF_Font* font, const std::u32string& text, int wrapWidth) {
+    std::vector<Line> lines;
+    size_t paragraphStart = 0;
+    while (paragraphStart <= text.size()) {
+        size_t paragraphEnd = text.find(U'\n', paragraphStart);
+        if (paragraphEnd == std::u32string::npos) paragraphEnd = text.size();
+        const std::u32string paragraph = text.substr(paragraphStart, paragraphEnd - paragraphStart);
+        const std::string whole = encodeText(paragraph, 0, paragraph.size());
+        const int wholeWidth = textWidth(font, whole);
+        if (wrapWidth <= 0 || wholeWidth <= wrapWidth) {
+            lines.push_back({whole, wholeWidth});
+        } else {
+            size_t lineStart = 0;
+            while (lineStart < paragraph.size()) {
+                // Grow the line one break opportunity at a time.
+                size_t lastFit = lineStart;
+                size_t pos = lineStart;
+                while (pos < paragraph.size()) {
+                    size_t next = pos;
+                    if (breaksAnywhere(paragraph[next])) {
+                        ++next;
+                    } else {
+                        while (next < paragraph.size() && paragraph[next] != U' ' &&
+                               !breaksAnywhere(paragraph[next])) {
+                            ++next;
+                        }
+                    }
+                    while (next < paragraph.size() && paragraph[next] == U' ') ++next;
+                    size_t visibleEnd = next;
+                    while (visibleEnd > lineStart && paragraph[visibleEnd - 1] == U' ')
+                        --visibleEnd;
+                    if (textWidth(font, encodeText(paragraph, lineStart, visibleEnd)) > wrapWidth) {
+                        break;
+                    }
+                    lastFit = next;
+                    pos = next;
+                }
+                if (lastFit == lineStart) {
+                    // A single word wider than the box: cut it between
+                    // characters, keeping at least one per line.
+                    lastFit = lineStart + 1;
+                    while (lastFit < paragraph.size() &&
+                           textWidth(font, encodeText(paragraph, lineStart, lastFit + 1)) <=
+                               wrapWidth) {
+                        ++lastFit;
+                    }
+                }
+                size_t visibleEnd = lastFit;
+                while (visibleEnd > lineStart && paragraph[visibleEnd - 1] == U' ') --visibleEnd;
+                const std::string lineText = encodeText(paragraph, lineStart, visibleEnd);
+                lines.push_back({lineText, textWidth(font, lineText)});
+                lineStart = lastFit;
+                while (lineStart < paragraph.size() && paragraph[lineStart] == U' ') ++lineStart;
+            }
+        }
+        paragraphStart = paragraphEnd + 1;
+    }
+    return lines;
+}
+
+/// Copies the coverage of one rendered line into the canvas's alpha.
+void blitCoverage(SDL_Surface* rendered, std::vector<uint8_t>& canvas, int canvasWidth,
+                  int canvasHeight, int left, int top) {
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_RGBA32, 0);
+    if (!rgba) return;
+    SDL_LockSurface(rgba);
+    const auto* pixels = static_cast<const uint8_t*>(rgba->pixels);
+    for (int y = 0; y < rgba->h; ++y) {
+        const int cy = top + y;
+        if (cy < 0 || cy >= canvasHeight) continue;
+        const uint8_t* row = pixels + static_cast<size_t>(y) * rgba->pitch;
+        for (int x = 0; x < rgba->w; ++x) {
+            const int cx = left + x;
+            if (cx < 0 || cx >= canvasWidth) continue;
+            uint8_t& alpha = canvas[(static_cast<size_t>(cy) * canvasWidth + cx) * 4 + 3];
+            alpha = std::max(alpha, row[x * 4 + 3]);
+        }
+    }
+    SDL_UnlockSurface(rgba);
+    SDL_FreeSurface(rgba);
+}
+
+int clampSide(float pixels) {
+    if (!(pixels > 0.0f)) return 0;
+    return std::min(kMaxTextureSide, static_cast<int>(std::ceil(pixels - 0.01f)));
+}
+
+float currentRenderScale() {
+    // Text drawn into a window larger than the design area is rendered at
+    // the window's resolution so it stays sharp; quarter steps keep small
+    // window resizes from re-rendering every label.
+    const float scale =
+        std::max(Director::getInstance().getScaleX(), Director::getInstance().getScaleY());
+    return std::clamp(std::round(scale * 4.0f) / 4.0f, 1.0f, 4.0f);
+}
+
+}  // namespace
+
+ResolvedFont resolveFontName(const std::string& fontName) {
+    return FontSystem::get().resolve(fontName);
+}
+
+Label::Label() {
+    _anchorPoint = Vec2(0.5f, 0.5f);
+}
+
+Label::~Label() = default;
+
+Label* Label::create(const std::string& text, const std::string& fontName, float fontSize) {
+    return create(text, fontName, fontSize, Size(), TextHAlignment::Left, TextVAlignment::Top);
+}
+
+Label* Label::create(const std::string& text, const std::string& fontName, float fontSize,
+                     const Size& dimensions, TextHAlignment hAlignment, TextVAlignment vAlignment) {
+    return createObject<Label>(text, fontName, fontSize, dimensions, hAlignment, vAlignment);
+}
+
+bool Label::init(const std::string& text, const std::string& fontName, float fontSize,
+                 const Size& dimensions, TextHAlignment hAlignment, TextVAlignment vAlignment) {
+    if (!Node::init()) return false;
+    _text = text;
+    _fontName = fontName;
+    _fontSize = fontSize;
+    _dimensions = dimensions;
+    _hAlignment = hAlignment;
+    _vAlignment = vAlignment;
+    _initialised = true;
+    refresh();
+    return true;
+}
+
+void Label::setString(const std::string& text) {
+    if (text == _text) return;
+    _text = text;
+    refresh();
+}
+
+void Label::setFontName(const std::string& fontName) {
+    if (fontName == _fontName) return;
+    _fontName = fontName;
+    refresh();
+}
+
+void Label::setFontSize(float size) {
+    if (size == _fontSize) return;
+    _fontSize = size;
+    refresh();
+}
+
+void Label::setDimensions(const Size& dimensions) {
+    if (dimensions == _dimensions) return;
+    _dimensions = dimensions;
+    refresh();
+}
+
+void Label::setHorizontalAlignment(TextHAlignment alignment) {
+    if (alignment == _hAlignment) return;
+    _hAlignment = alignment;
+    refresh();
+}
+
+void Label::setVerticalAlignment(TextVAlignment alignment) {
+    if (alignment == _vAlignment) return;
+    _vAlignment = alignment;
+    refresh();
+}
+
+void Label::refresh() {
+    if (!_initialised) return;
+    FontSystem& fonts = FontSystem::get();
+    _renderScale = currentRenderScale();
+    const float scale = _renderScale;
+    const float size = std::isfinite(_fontSize) ? _fontSize : 12.0f;
+    const int pixelSize =
+        std::clamp(static_cast<int>(std::lround(size * scale)), 1, kMaxPixelFontSize);
+
+    const std::u32string text = decodeText(_text);
+    const ResolvedFont resolved = fonts.resolve(_fontName);
+    _fontFile = resolved.file;
+    TTF_Font* font = fonts.open(_fontFile, pixelSize, resolved.bold && !resolved.fileIsBold);
+    if (!font) {
+        _fontFile = fonts.defaultFontFile();
+        font = fonts.open(_fontFile, pixelSize, resolved.bold);
+    }
+    if (font) {
+        // Text in a script the font lacks (a Chinese text table with a Latin
+        // font): switch the whole label to a font that has it.
+        for (char32_t cp : text) {
+            if (cp <= 0x7F || TTF_GlyphIsProvided32(font, cp)) continue;
+            const std::string fallback = fonts.fallbackFor(cp);
+            if (TTF_Font* other =
+                    fallback.empty() ? nullptr : fonts.open(fallback, pixelSize, resolved.bold)) {
+                font = other;
+                _fontFile = fallback;
+            }
+            break;
+        }
+    }
+
+    const int boxWidth = clampSide(_dimensions.width * scale);
+    const int boxHeight = clampSide(_dimensions.height * scale);
+    std::vector<Line> lines;
+    int lineSkip = 0;
+    if (font && !text.empty()) {
+        lines = layoutLines(font, text, boxWidth);
+        lineSkip = std::max(1, TTF_FontLineSkip(font));
+    }
+    _lineCount = static_cast<int>(lines.size());
+
+    int textWidthPx = 0;
+    for (const Line& line : lines) textWidthPx = std::max(textWidthPx, line.width);
+    const int textHeightPx = std::min(kMaxTextureSide, _lineCount * lineSkip);
+    const int canvasWidth = boxWidth > 0 ? boxWidth : std::min(kMaxTextureSide, textWidthPx);
+    const int canvasHeight = boxHeight > 0 ? boxHeight : textHeightPx;
+
+    if (boxWidth > 0 || boxHeight > 0) {
+        setContentSize(Size(boxWidth > 0 ? _dimensions.width : textWidthPx / scale,
+                            boxHeight > 0 ? _dimensions.height : textHeightPx / scale));
+    } else {
+        setContentSize(Size(canvasWidth / scale, canvasHeight / scale));
+    }
+
+    if (canvasWidth <= 0 || canvasHeight <= 0 || lines.empty()) {
+        _texture = nullptr;
+        return;
+    }
+
+    // White glyphs with coverage in alpha: the node colour tints them at
+    // draw time, so a colour change needs no new texture.
+    std::vector<uint8_t> canvas(static_cast<size_t>(canvasWidth) * canvasHeight * 4, 255);
+    for (size_t i = 3; i < canvas.size(); i += 4) canvas[i] = 0;
+
+    int top = 0;
+    if (boxHeight > 0) {
+        if (_vAlignment == TextVAlignment::Center) top = (canvasHeight - textHeightPx) / 2;
+        if (_vAlignment == TextVAlignment::Bottom) top = canvasHeight - textHeightPx;
+    }
+    const SDL_Color white{255, 255, 255, 255};
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const Line& line = lines[i];
+        if (line.text.empty()) continue;
+        int left = 0;
+        if (_hAlignment == TextHAlignment::Center) left = (canvasWidth - line.width) / 2;
+        if (_hAlignment == TextHAlignment::Right) left = canvasWidth - line.width;
+        const int lineTop = top + static_cast<int>(i) * lineSkip;
+        if (lineTop >= canvasHeight || lineTop + lineSkip <= 0) continue;
+        SDL_Surface* rendered = TTF_RenderUTF8_Blended(font, line.text.c_str(), white);
+        if (!rendered) continue;
+        blitCoverage(rendered, canvas, canvasWidth, canvasHeight, left, lineTop);
+        SDL_FreeSurface(rendered);
+    }
+    _texture = Texture2D::createWithRGBA(canvas.data(), canvasWidth, canvasHeight);
+}
+
+void Label::draw(const DrawContext& context) {
+    if (_initialised && std::abs(currentRenderScale() - _renderScale) > 0.01f) refresh();
+    if (!_texture || !context.renderer) return;
+    const float w = _contentSize.width;
+    const float h = _contentSize.height;
+    // The texture covers the box (or the text) exactly.
+    const Color4B tint{_color.r, _color.g, _color.b, getDisplayedOpacity(context)};
+    const AffineTransform& t = context.transform;
+    Vertex vertices[4] = {
+        {t.apply(Vec2(0, h)), tint, Vec2(0, 0)},
+        {t.apply(Vec2(w, h)), tint, Vec2(1, 0)},
+        {t.apply(Vec2(w, 0)), tint, Vec2(1, 1)},
+        {t.apply(Vec2(0, 0)), tint, Vec2(0, 1)},
+    };
+    static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
+    context.renderer->drawTriangles(_texture.get(), vertices, 4, kIndices, 6, BlendMode::Alpha);
+}
+
+}  // namespace engine

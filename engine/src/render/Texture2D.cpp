@@ -1,0 +1,96 @@
+#include "engine/Texture2D.h"
+
+#include <cstring>
+#include <limits>
+
+#include "engine/FileUtils.h"
+#include "engine/Log.h"
+
+namespace engine {
+
+namespace {
+
+// Same bound as the image decoder: a texture side beyond this is a mistake.
+constexpr int kMaxTextureSide = 16384;
+
+bool validSize(int width, int height) {
+    return width > 0 && height > 0 && width <= kMaxTextureSide && height <= kMaxTextureSide;
+}
+
+}  // namespace
+
+Texture2D* Texture2D::createWithRGBA(const uint8_t* rgba, int width, int height) {
+    if (!rgba || !validSize(width, height)) {
+        logError("Texture2D: no pixels or bad size %dx%d; no texture", width, height);
+        return nullptr;
+    }
+    auto* texture = new Texture2D();
+    texture->_width = width;
+    texture->_height = height;
+    const size_t bytes = static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
+    texture->_rgba.assign(rgba, rgba + bytes);
+    texture->autorelease();
+    return texture;
+}
+
+Texture2D* Texture2D::createWithImage(ImageData image) {
+    const size_t expected = static_cast<size_t>(image.width > 0 ? image.width : 0) *
+                            static_cast<size_t>(image.height > 0 ? image.height : 0) * 4;
+    if (!validSize(image.width, image.height) || image.rgba.size() != expected) {
+        logError("Texture2D: image of %dx%d with %zu bytes is not usable; no texture", image.width,
+                 image.height, image.rgba.size());
+        return nullptr;
+    }
+    auto* texture = new Texture2D();
+    texture->_width = image.width;
+    texture->_height = image.height;
+    texture->_rgba = std::move(image.rgba);
+    texture->autorelease();
+    return texture;
+}
+
+Texture2D* Texture2D::createWithFile(const std::string& path) {
+    std::string full = FileUtils::getInstance().fullPathForFilename(path);
+    if (full.empty()) {
+        logError("Texture2D: '%s' not found; no texture", path.c_str());
+        return nullptr;
+    }
+    std::string error;
+    std::optional<ImageData> image = loadImage(full, &error);
+    if (!image) {
+        logError("Texture2D: cannot decode '%s': %s; no texture", full.c_str(), error.c_str());
+        return nullptr;
+    }
+    Texture2D* texture = createWithImage(std::move(*image));
+    if (texture) texture->setSourcePath(full);
+    return texture;
+}
+
+Texture2D::~Texture2D() {
+    if (destroyHandle && rendererHandle) destroyHandle(rendererHandle);
+}
+
+uint8_t Texture2D::alphaAt(int x, int y) const {
+    if (x < 0 || y < 0 || x >= _width || y >= _height) return 0;
+    return _rgba[(static_cast<size_t>(y) * static_cast<size_t>(_width) + static_cast<size_t>(x)) *
+                     4 +
+                 3];
+}
+
+void Texture2D::setSmooth(bool smooth) {
+    _smooth = smooth;
+}
+
+void Texture2D::updatePixels(const uint8_t* rgba, int width, int height) {
+    if (!rgba || !validSize(width, height)) {
+        logError("Texture2D: update with no pixels or bad size %dx%d ignored", width, height);
+        return;
+    }
+    const size_t bytes = static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
+    _rgba.assign(rgba, rgba + bytes);
+    _width = width;
+    _height = height;
+    ++_generation;
+}
+
+}  // namespace engine

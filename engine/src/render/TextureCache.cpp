@@ -1,0 +1,209 @@
+#include "engine/TextureCache.h"
+
+#include <SDL.h>
+
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "engine/FileUtils.h"
+#include "engine/Image.h"
+#include "engine/Log.h"
+#include "engine/MainThreadQueue.h"
+
+namespace engine {
+
+struct TextureCache::Completion {
+    Request request;
+    std::optional<ImageData> image;
+    std::string error;
+};
+
+TextureCache& TextureCache::getInstance() {
+    static TextureCache instance;
+    return instance;
+}
+
+TextureCache::~TextureCache() {
+    {
+        std::lock_guard<std::mutex> lock(_mutex);
+        _stopping = true;
+    }
+    _wake.notify_all();
+    if (_loader.joinable()) _loader.join();
+}
+
+std::string TextureCache::keyFor(const std::string& fileOrPath) const {
+    std::string full = FileUtils::getInstance().fullPathForFilename(fileOrPath);
+    return full.empty() ? fileOrPath : full;
+}
+
+// Synchronous ----------------------------------------------------------------
+
+Texture2D* TextureCache::addImage(const std::string& fileOrPath) {
+    const std::string full = FileUtils::getInstance().fullPathForFilename(fileOrPath);
+    if (full.empty()) {
+        // A texture added under a plain key is found by that key.
+        auto named = _textures.find(fileOrPath);
+        if (named != _textures.end()) return named->second.get();
+        logError("TextureCache: '%s' not found in the resource folders; no texture",
+                 fileOrPath.c_str());
+        return nullptr;
+    }
+    auto it = _textures.find(full);
+    if (it != _textures.end()) return it->second.get();
+    Texture2D* texture = Texture2D::createWithFile(full);
+    if (!texture) return nullptr;
+    _textures[full] = texture;
+    return texture;
+}
+
+void TextureCache::addTexture(Texture2D* texture, const std::string& key) {
+    if (!texture || key.empty()) return;
+    _textures[key] = texture;
+}
+
+Texture2D* TextureCache::getTextureForKey(const std::string& fileOrPath) const {
+    auto it = _textures.find(keyFor(fileOrPath));
+    if (it == _textures.end()) it = _textures.find(fileOrPath);
+    return it == _textures.end() ? nullptr : it->second.get();
+}
+
+void TextureCache::removeTexture(Texture2D* texture) {
+    if (!texture) return;
+    for (auto it = _textures.begin(); it != _textures.end();) {
+        if (it->second.get() == texture) {
+            it = _textures.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void TextureCache::removeTextureForKey(const std::string& fileOrPath) {
+    if (_textures.erase(keyFor(fileOrPath)) == 0) _textures.erase(fileOrPath);
+}
+
+void TextureCache::removeUnusedTextures() {
+    // Releasing one texture can release a frame holding another, so sweep
+    // until nothing more goes.
+    bool removed = true;
+    while (removed) {
+        removed = false;
+        for (auto it = _textures.begin(); it != _textures.end();) {
+            if (it->second->getReferenceCount() == 1) {
+                it = _textures.erase(it);
+                removed = true;
+            } else {
+                ++it;
+            }
+        }
+    }
+}
+
+void TextureCache::removeAllTextures() {
+    _textures.clear();
+}
+
+// Asynchronous ---------------------------------------------------------------
+
+void TextureCache::addImageAsync(const std::string& fileOrPath, LoadCallback callback) {
+    Request request;
+    request.name = fileOrPath;
+    request.fullPath = FileUtils::getInstance().fullPathForFilename(fileOrPath);
+    if (request.fullPath.empty()) {
+        logError("TextureCache: '%s' not found in the resource folders; no texture",
+                 fileOrPath.c_str());
+    } else {
+        request.cached = _textures.count(request.fullPath) != 0;
+    }
+    _callbacks.push_back(std::move(callback));
+    ++_pendingAsync;
+    startLoader();
+    {
+        std::lock_guard<std::mutex> lock(_mutex);
+        _requests.push_back(std::move(request));
+        _requests.back().epoch = _epoch;
+    }
+    _wake.notify_one();
+}
+
+void TextureCache::startLoader() {
+    if (_loader.joinable()) return;
+    {
+        std::lock_guard<std::mutex> lock(_mutex);
+        _stopping = false;
+    }
+    _loader = std::thread([this] { loaderMain(); });
+}
+
+void TextureCache::loaderMain() {
+    // SDL keeps per-thread state (its error text) that it frees only for
+    // threads it started itself.
+    struct ThreadCleanup {
+        ~ThreadCleanup() { SDL_TLSCleanup(); }
+    } cleanup;
+    for (;;) {
+        auto done = std::make_shared<Completion>();
+        {
+            std::unique_lock<std::mutex> lock(_mutex);
+            _wake.wait(lock, [this] { return _stopping || !_requests.empty(); });
+            if (_stopping) return;
+            done->request = std::move(_requests.front());
+            _requests.pop_front();
+        }
+        if (!done->request.cached && !done->request.fullPath.empty()) {
+            done->image = loadImage(done->request.fullPath, &done->error);
+        }
+        // Posting under the lock means nothing is posted once shutdown began.
+        std::lock_guard<std::mutex> lock(_mutex);
+        if (_stopping) return;
+        MainThreadQueue::getInstance().post([this, done] { complete(*done); });
+    }
+}
+
+void TextureCache::complete(Completion& done) {
+    if (done.request.epoch != _epoch || _callbacks.empty()) return;
+    LoadCallback callback = std::move(_callbacks.front());
+    _callbacks.pop_front();
+    --_pendingAsync;
+
+    Texture2D* texture = nullptr;
+    const std::string& full = done.request.fullPath;
+    if (!full.empty()) {
+        auto it = _textures.find(full);
+        if (it != _textures.end()) {
+            // Cached when asked, or loaded synchronously in the meantime.
+            texture = it->second.get();
+        } else if (done.request.cached) {
+            // Removed from the cache since it was asked for: load it again.
+            texture = addImage(full);
+        } else if (done.image) {
+            texture = Texture2D::createWithImage(std::move(*done.image));
+            if (texture) {
+                texture->setSourcePath(full);
+                _textures[full] = texture;
+            }
+        } else {
+            logError("TextureCache: cannot decode '%s': %s; no texture", full.c_str(),
+                     done.error.c_str());
+        }
+    }
+    if (callback) callback(texture);
+}
+
+void TextureCache::shutdown() {
+    {
+        std::lock_guard<std::mutex> lock(_mutex);
+        _stopping = true;
+        _requests.clear();
+    }
+    _wake.notify_all();
+    if (_loader.joinable()) _loader.join();
+    _callbacks.clear();
+    _pendingAsync = 0;
+    ++_epoch;
+}
+
+}  // namespace engine

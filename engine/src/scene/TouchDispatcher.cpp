@@ -1,0 +1,253 @@
+#include "engine/TouchDispatcher.h"
+
+#include <algorithm>
+#include <set>
+
+#include "engine/Director.h"
+
+namespace engine {
+
+struct TouchDispatcher::Handler {
+    TargetedTouchDelegate* targeted = nullptr;
+    StandardTouchDelegate* standard = nullptr;
+    Ref* keepAlive = nullptr;  // the delegate itself when it is a Ref
+    int priority = 0;
+    bool swallows = false;
+    bool removed = false;
+    unsigned order = 0;
+    std::set<int> claimed;  // touch ids
+};
+
+TouchDispatcher::TouchDispatcher() = default;
+
+TouchDispatcher::~TouchDispatcher() = default;
+
+void TouchDispatcher::addTargetedDelegate(TargetedTouchDelegate* delegate, int priority,
+                                          bool swallowsTouches) {
+    if (!delegate || findTargeted(delegate)) return;
+    auto handler = std::make_shared<Handler>();
+    handler->targeted = delegate;
+    handler->keepAlive = dynamic_cast<Ref*>(delegate);
+    handler->priority = priority;
+    handler->swallows = swallowsTouches;
+    handler->order = _nextOrder++;
+    _targeted.push_back(std::move(handler));
+    sortTargeted();
+}
+
+void TouchDispatcher::removeTargetedDelegate(TargetedTouchDelegate* delegate) {
+    auto it = std::find_if(_targeted.begin(), _targeted.end(),
+                           [delegate](const auto& h) { return h->targeted == delegate; });
+    if (it == _targeted.end()) return;
+    (*it)->removed = true;
+    _targeted.erase(it);
+}
+
+void TouchDispatcher::setTargetedPriority(TargetedTouchDelegate* delegate, int priority) {
+    if (auto handler = findTargeted(delegate)) {
+        handler->priority = priority;
+        sortTargeted();
+    }
+}
+
+bool TouchDispatcher::isTargetedDelegate(const TargetedTouchDelegate* delegate) const {
+    return findTargeted(delegate) != nullptr;
+}
+
+void TouchDispatcher::addStandardDelegate(StandardTouchDelegate* delegate) {
+    if (!delegate || findStandard(delegate)) return;
+    auto handler = std::make_shared<Handler>();
+    handler->standard = delegate;
+    handler->keepAlive = dynamic_cast<Ref*>(delegate);
+    handler->order = _nextOrder++;
+    _standard.push_back(std::move(handler));
+}
+
+void TouchDispatcher::removeStandardDelegate(StandardTouchDelegate* delegate) {
+    auto it = std::find_if(_standard.begin(), _standard.end(),
+                           [delegate](const auto& h) { return h->standard == delegate; });
+    if (it == _standard.end()) return;
+    (*it)->removed = true;
+    _standard.erase(it);
+}
+
+bool TouchDispatcher::isStandardDelegate(const StandardTouchDelegate* delegate) const {
+    return findStandard(delegate) != nullptr;
+}
+
+void TouchDispatcher::removeAllDelegates() {
+    for (auto& h : _targeted) h->removed = true;
+    for (auto& h : _standard) h->removed = true;
+    _targeted.clear();
+    _standard.clear();
+    _touches.clear();
+}
+
+std::shared_ptr<TouchDispatcher::Handler> TouchDispatcher::findTargeted(
+    const TargetedTouchDelegate* delegate) const {
+    for (const auto& h : _targeted) {
+        if (h->targeted == delegate) return h;
+    }
+    return nullptr;
+}
+
+std::shared_ptr<TouchDispatcher::Handler> TouchDispatcher::findStandard(
+    const StandardTouchDelegate* delegate) const {
+    for (const auto& h : _standard) {
+        if (h->standard == delegate) return h;
+    }
+    return nullptr;
+}
+
+void TouchDispatcher::sortTargeted() {
+    std::stable_sort(_targeted.begin(), _targeted.end(), [](const auto& a, const auto& b) {
+        if (a->priority != b->priority) return a->priority < b->priority;
+        return a->order < b->order;
+    });
+}
+
+// Input ------------------------------------------------------------------------
+
+void TouchDispatcher::touchesBegan(const std::vector<TouchPoint>& points) {
+    handleTouches(TouchPhase::Began, points);
+}
+
+void TouchDispatcher::touchesMoved(const std::vector<TouchPoint>& points) {
+    handleTouches(TouchPhase::Moved, points);
+}
+
+void TouchDispatcher::touchesEnded(const std::vector<TouchPoint>& points) {
+    handleTouches(TouchPhase::Ended, points);
+}
+
+void TouchDispatcher::touchesCancelled(const std::vector<TouchPoint>& points) {
+    handleTouches(TouchPhase::Cancelled, points);
+}
+
+void TouchDispatcher::handleTouches(TouchPhase phase, const std::vector<TouchPoint>& points) {
+    const Director& director = Director::getInstance();
+    std::vector<RefPtr<Touch>> touches;  // held until the event is over
+    std::set<int> seen;
+
+    if (phase == TouchPhase::Began) {
+        std::vector<Touch*> stale;
+        std::vector<RefPtr<Touch>> staleHeld;
+        for (const TouchPoint& p : points) {
+            auto it = _touches.find(p.id);
+            if (it != _touches.end() && seen.insert(p.id).second) {
+                staleHeld.push_back(it->second);
+                stale.push_back(it->second.get());
+                _touches.erase(it);
+            }
+        }
+        if (!stale.empty()) dispatch(TouchPhase::Cancelled, stale);
+        seen.clear();
+        for (const TouchPoint& p : points) {
+            if (!seen.insert(p.id).second) continue;  // one entry per id per event
+            RefPtr<Touch> touch = new Touch();
+            touch->release();  // RefPtr holds the only reference
+            touch->setTouchInfo(p.id, director.convertWindowToDesign(p.windowPoint), true);
+            _touches[p.id] = touch;
+            touches.push_back(touch);
+        }
+    } else {
+        for (const TouchPoint& p : points) {
+            auto it = _touches.find(p.id);
+            if (it == _touches.end() || !seen.insert(p.id).second) continue;
+            it->second->setTouchInfo(p.id, director.convertWindowToDesign(p.windowPoint), false);
+            touches.push_back(it->second);
+            if (phase == TouchPhase::Ended || phase == TouchPhase::Cancelled) _touches.erase(it);
+        }
+    }
+    if (touches.empty()) return;
+
+    std::vector<Touch*> raw;
+    raw.reserve(touches.size());
+    for (const auto& t : touches) raw.push_back(t.get());
+    dispatch(phase, raw);
+}
+
+void TouchDispatcher::cancelAllTouches() {
+    if (_touches.empty()) return;
+    std::vector<RefPtr<Touch>> held;
+    std::vector<Touch*> raw;
+    for (auto& [id, touch] : _touches) {
+        held.push_back(touch);
+        raw.push_back(touch.get());
+    }
+    _touches.clear();
+    dispatch(TouchPhase::Cancelled, raw);
+}
+
+void TouchDispatcher::dispatch(TouchPhase phase, const std::vector<Touch*>& touches) {
+    // Snapshots: handlers added from here on hear the next event; removed
+    // ones are flagged and skipped. Each Ref delegate is held through its
+    // callback, so a callback that tears down its own owner returns safely.
+    const std::vector<std::shared_ptr<Handler>> targeted = _targeted;
+    const std::vector<std::shared_ptr<Handler>> standard = _standard;
+    std::vector<Touch*> unswallowed;
+    unswallowed.reserve(touches.size());
+
+    for (Touch* touch : touches) {
+        const int id = touch->getId();
+        bool swallowed = false;
+        for (const auto& h : targeted) {
+            if (h->removed) continue;
+            if (phase == TouchPhase::Began) {
+                bool claimed;
+                {
+                    const RefPtr<Ref> keep(h->keepAlive);
+                    claimed = h->targeted->onTouchBegan(touch);
+                }
+                if (claimed) {
+                    // One that removed itself meanwhile still swallows the
+                    // touch it claimed but hears nothing more of it.
+                    if (!h->removed) h->claimed.insert(id);
+                    if (h->swallows) swallowed = true;
+                }
+            } else {
+                if (h->claimed.count(id) == 0) continue;
+                if (phase != TouchPhase::Moved) h->claimed.erase(id);
+                const RefPtr<Ref> keep(h->keepAlive);
+                switch (phase) {
+                    case TouchPhase::Moved:
+                        h->targeted->onTouchMoved(touch);
+                        break;
+                    case TouchPhase::Ended:
+                        h->targeted->onTouchEnded(touch);
+                        break;
+                    case TouchPhase::Cancelled:
+                        h->targeted->onTouchCancelled(touch);
+                        break;
+                    case TouchPhase::Began:
+                        break;
+                }
+                if (h->swallows) swallowed = true;
+            }
+            if (swallowed) break;
+        }
+        if (!swallowed) unswallowed.push_back(touch);
+    }
+
+    if (unswallowed.empty()) return;
+    for (const auto& h : standard) {
+        if (h->removed) continue;
+        const RefPtr<Ref> keep(h->keepAlive);
+        switch (phase) {
+            case TouchPhase::Began:
+                h->standard->onTouchesBegan(unswallowed);
+                break;
+            case TouchPhase::Moved:
+                h->standard->onTouchesMoved(unswallowed);
+                break;
+            case TouchPhase::Ended:
+                h->standard->onTouchesEnded(unswallowed);
+                break;
+            case TouchPhase::Cancelled:
+                h->standard->onTouchesCancelled(unswallowed);
+                break;
+        }
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,477 @@
+#include "app/DataEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+
+#include "app/AppTestSupport.h"
+#include "app/OZEvents.h"
+#include "engine/SettingsStore.h"
+
+using coral::test::EventRecorder;
+using coral::test::NotificationCounter;
+using engine::SettingsStore;
+
+namespace {
+
+class DataEnvironmentTest : public ::testing::Test {
+  protected:
+    void SetUp() override { coral::test::resetPlayerData(); }
+    void TearDown() override { coral::test::resetPlayerData(); }
+
+    static DataEnvironment* data() { return DataEnvironment::sharedData(); }
+    static SettingsStore& settings() { return SettingsStore::getInstance(); }
+
+    // A store at `level` with the cannon `gun` in use, built quietly.
+    static DataEnvironment* at(int level, GunType gun = kFirstGun) {
+        DataEnvironment* d = data();
+        d->setCurLevel(level);
+        d->setCurGunType(gun);
+        return d;
+    }
+};
+
+const std::vector<std::string> kBuildEvents = {OZEVENT_COIN_ADD, OZEVENT_ACCOUNT_CHANGE,
+                                               OZEVENT_LEVEL_UP, OZEVENT_COIN_COST,
+                                               OZEVENT_OPEN_ISLAND};
+
+TEST_F(DataEnvironmentTest, FirstRunStartsWithDefaultsSavesThemAndPostsInOrder) {
+    EventRecorder recorder(kBuildEvents);
+    DataEnvironment* d = data();
+
+    EXPECT_EQ(recorder.names(), (std::vector<std::string>{OZEVENT_COIN_ADD, OZEVENT_ACCOUNT_CHANGE,
+                                                          OZEVENT_LEVEL_UP, OZEVENT_COIN_COST}));
+    EXPECT_EQ(recorder.values(OZEVENT_COIN_ADD, "coin"), std::vector<std::string>{"300"});
+    EXPECT_EQ(recorder.values(OZEVENT_LEVEL_UP, "level"), std::vector<std::string>{"1"});
+    EXPECT_EQ(recorder.values(OZEVENT_COIN_COST, "coin"), std::vector<std::string>{"0"});
+
+    EXPECT_EQ(d->getCurGold(), 300);
+    EXPECT_EQ(d->getCurLevel(), 1);
+    EXPECT_EQ(d->getCurExp(), 0);
+    for (MagicType type : {kMagicLightning, kMagicNet, kMagicIce}) {
+        EXPECT_EQ(d->getCurMagicCount(type), 3) << "magic " << type;
+    }
+    EXPECT_EQ(d->getCurBgMusicVolume(), 100);
+    EXPECT_EQ(d->getCurMusicVolume(), 100);
+    EXPECT_TRUE(d->isPushOn());
+    EXPECT_TRUE(d->isBgMusicOn());
+    EXPECT_TRUE(d->isMusicOn());
+    EXPECT_EQ(d->getCurGunType(), 1);
+    EXPECT_EQ(d->getDoubleExp(), 1);
+    EXPECT_EQ(d->getCurFishery(), 1);
+    EXPECT_FALSE(d->isNotTouchMainLayer());
+
+    // Saved and flushed: a reload of the file sees the first-run state.
+    settings().reload();
+    EXPECT_TRUE(settings().getBoolForKey(dataKey::kDataInit));
+    EXPECT_EQ(settings().getIntegerForKey(dataKey::kGold), 300);
+    EXPECT_EQ(settings().getIntegerForKey(dataKey::kMagic2), 3);
+    EXPECT_EQ(settings().getIntegerForKey(dataKey::kEffectOn), 1);
+}
+
+TEST_F(DataEnvironmentTest, LoadedStoreReadsEveryKeyAndPostsTheSameOrder) {
+    SettingsStore& s = settings();
+    s.setBoolForKey(dataKey::kDataInit, true);
+    s.setIntegerForKey(dataKey::kMagic1, 7);
+    s.setIntegerForKey(dataKey::kMagic2, 8);
+    s.setIntegerForKey(dataKey::kMagic3, 9);
+    s.setIntegerForKey(dataKey::kGold, 1234);
+    s.setIntegerForKey(dataKey::kLevel, 12);
+    s.setIntegerForKey(dataKey::kExp, 500);
+    s.setIntegerForKey(dataKey::kEnergy, 42);
+    s.setIntegerForKey(dataKey::kBgVolume, 30);
+    s.setIntegerForKey(dataKey::kVolume, 40);
+    s.setBoolForKey(dataKey::kFishery2, true);
+    s.setBoolForKey(dataKey::kRemoveAd, true);
+    s.setIntegerForKey(dataKey::kCoinCost, 6);
+    s.setFloatForKey(dataKey::kDoubleExpTime, 12.5f);
+    s.setIntegerForKey(dataKey::kMusicOn, 0);
+
+    EventRecorder recorder(kBuildEvents);
+    DataEnvironment* d = data();
+
+    EXPECT_EQ(recorder.names(), (std::vector<std::string>{OZEVENT_COIN_ADD, OZEVENT_ACCOUNT_CHANGE,
+                                                          OZEVENT_LEVEL_UP, OZEVENT_COIN_COST}));
+    EXPECT_EQ(recorder.values(OZEVENT_ACCOUNT_CHANGE, "coin"), std::vector<std::string>{"1234"});
+    EXPECT_EQ(recorder.values(OZEVENT_LEVEL_UP, "level"), std::vector<std::string>{"12"});
+    EXPECT_EQ(recorder.values(OZEVENT_COIN_COST, "coin"), std::vector<std::string>{"6"});
+
+    EXPECT_EQ(d->getCurMagicCount(kMagicLightning), 7);
+    EXPECT_EQ(d->getCurMagicCount(kMagicNet), 8);
+    EXPECT_EQ(d->getCurMagicCount(kMagicIce), 9);
+    EXPECT_EQ(d->getCurGold(), 1234);
+    EXPECT_EQ(d->getCurLevel(), 12);
+    EXPECT_EQ(d->getCurExp(), 500);
+    EXPECT_EQ(d->getCurEnergry(), 42);
+    EXPECT_EQ(d->getCurBgMusicVolume(), 30);
+    EXPECT_EQ(d->getCurMusicVolume(), 40);
+    EXPECT_TRUE(d->fisheryIsOpen(2));
+    EXPECT_FALSE(d->fisheryIsOpen(3));
+    EXPECT_TRUE(d->isRemoveAd());
+    EXPECT_FLOAT_EQ(d->getDoubleExpTime(), 12.5f);
+    // Not persisted: always start the same way.
+    EXPECT_EQ(d->getCurGunType(), 1);
+    EXPECT_EQ(d->getDoubleExp(), 1);
+    EXPECT_EQ(d->getCurFishery(), 1);
+    // Missing or zero switches read as off; the first-run defaults were not applied.
+    EXPECT_FALSE(d->isBgMusicOn());
+    EXPECT_FALSE(d->isPushOn());
+}
+
+TEST_F(DataEnvironmentTest, ListenerCallingSharedDataDuringTheBuildGetsTheSameStore) {
+    DataEnvironment* seen = nullptr;
+    int dummy = 0;
+    OZEventBus::addEventListener(OZEVENT_COIN_ADD, &dummy,
+                                 [&](engine::Ref*) { seen = DataEnvironment::sharedData(); });
+    DataEnvironment* d = data();
+    OZEventBus::removeEventListener(OZEVENT_COIN_ADD, &dummy);
+    EXPECT_EQ(seen, d);
+}
+
+TEST_F(DataEnvironmentTest, StoredLevelAboveFortyLoadsAsForty) {
+    settings().setBoolForKey(dataKey::kDataInit, true);
+    settings().setIntegerForKey(dataKey::kLevel, 99);
+    settings().setIntegerForKey(dataKey::kExp, 77);
+    EventRecorder recorder({OZEVENT_LEVEL_UP});
+    EXPECT_EQ(data()->getCurLevel(), 40);
+    EXPECT_EQ(data()->getCurExp(), 0);
+    EXPECT_EQ(recorder.values(OZEVENT_LEVEL_UP, "level"), std::vector<std::string>{"40"});
+}
+
+struct ExpCase {
+    int startLevel;
+    int exp;
+    int level;
+    int expLeft;
+    std::vector<std::string> levelUps;
+};
+
+class SetCurExpTest : public DataEnvironmentTest, public ::testing::WithParamInterface<ExpCase> {};
+
+TEST_P(SetCurExpTest, SurplusTurnsIntoLevelsWithOneEvent) {
+    const ExpCase& c = GetParam();
+    DataEnvironment* d = at(c.startLevel);
+    EventRecorder recorder({OZEVENT_LEVEL_UP});
+    d->setCurExp(c.exp);
+    EXPECT_EQ(d->getCurLevel(), c.level);
+    EXPECT_EQ(d->getCurExp(), c.expLeft);
+    EXPECT_EQ(recorder.values(OZEVENT_LEVEL_UP, "level"), c.levelUps);
+    d->saveData();
+    EXPECT_EQ(settings().getIntegerForKey(dataKey::kLevel), c.level);
+    EXPECT_EQ(settings().getIntegerForKey(dataKey::kExp), c.expLeft);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Levels, SetCurExpTest,
+    ::testing::Values(ExpCase{1, 900, 1, 900, {}},           // a full bar does not level up
+                      ExpCase{1, 901, 2, 1, {"2"}},          // one point more does
+                      ExpCase{1, 2500, 3, 100, {"3"}},       // 2500 − 900 − 1500 = 100
+                      ExpCase{1, 2400, 2, 1500, {"2"}},      // exactly full at level 2
+                      ExpCase{39, 10000000, 40, 0, {"40"}},  // never past 40
+                      ExpCase{1, INT_MAX, 40, 0, {"40"}},
+                      ExpCase{40, 5, 40, 0, {}},  // nothing collects at the top
+                      ExpCase{5, -10, 5, 0, {}}));
+
+TEST_F(DataEnvironmentTest, SetCurLevelClampsToTheLevelRange) {
+    data();
+    EventRecorder recorder({OZEVENT_LEVEL_UP});
+    data()->setCurLevel(55);
+    EXPECT_EQ(data()->getCurLevel(), 40);
+    data()->setCurLevel(0);
+    EXPECT_EQ(data()->getCurLevel(), 1);
+    EXPECT_EQ(recorder.values(OZEVENT_LEVEL_UP, "level"), (std::vector<std::string>{"40", "1"}));
+}
+
+TEST_F(DataEnvironmentTest, GoldPostsBalanceEventsAndCreditsSaturate) {
+    DataEnvironment* d = data();
+    d->setCurExp(17);
+    EventRecorder recorder({OZEVENT_COIN_ADD, OZEVENT_ACCOUNT_CHANGE});
+    NotificationCounter money(K_USER_MONEY_OBSERVER);
+
+    d->addGold(50);
+    EXPECT_EQ(d->getCurGold(), 350);
+    EXPECT_EQ(money.count(), 1);
+    ASSERT_EQ(recorder.events().size(), 2u);
+    EXPECT_EQ(recorder.events()[0].payload, (engine::ValueMap{{"coin", "350"}}));
+    EXPECT_EQ(recorder.events()[1].payload, (engine::ValueMap{{"coin", "350"}, {"exp", "17"}}));
+    EXPECT_EQ(settings().getIntegerForKey(dataKey::kGold), 350);
+
+    d->addGold(INT_MAX);
+    EXPECT_EQ(d->getCurGold(), INT_MAX);
+    d->addGold(1);
+    EXPECT_EQ(d->getCurGold(), INT_MAX);
+    EXPECT_EQ(settings().getIntegerForKey(dataKey::kGold), INT_MAX);
+    EXPECT_EQ(recorder.values(OZEVENT_COIN_ADD, "coin").back(), std::to_string(INT_MAX));
+}
+
+TEST_F(DataEnvironmentTest, NonPositiveCreditsChangeNothingButStillSave) {
+    DataEnvironment* d = data();
+    d->setCurEnergry(77);  // not saved by itself
+    EventRecorder recorder({OZEVENT_COIN_ADD});
+    NotificationCounter money(K_USER_MONEY_OBSERVER);
+    NotificationCounter magic(K_USER_MAGIC_OBSERVER);
+
+    for (int amount : {0, -5}) {
+        d->addGold(amount);
+        d->addMagicCount(amount, kMagicNet);
+    }
+    d->addMagicCount(4, 7);  // no such item
+
+    EXPECT_EQ(d->getCurGold(), 300);
+    EXPECT_EQ(d->getCurMagicCount(kMagicNet), 3);
+    EXPECT_EQ(d->getCurMagicCount(7), 0);
+    EXPECT_EQ(money.count(), 0);
+    EXPECT_EQ(magic.count(), 0);
+    EXPECT_TRUE(recorder.events().empty());
+    settings().reload();
+    EXPECT_EQ(settings().getIntegerForKey(dataKey::kEnergy), 77);
+}
+
+TEST_F(DataEnvironmentTest, MagicCreditNamesTheTypeAndSaturates) {
+    DataEnvironment* d = data();
+    NotificationCounter magic(K_USER_MAGIC_OBSERVER);
+    d->addMagicCount(2, kMagicIce);
+    EXPECT_EQ(d->getCurMagicCount(kMagicIce), 5);
+    EXPECT_EQ(magic.count(), 1);
+    EXPECT_EQ(magic.last(), engine::Value(kMagicIce));
+    EXPECT_EQ(settings().getIntegerForKey(dataKey::kMagic3), 5);
+
+    d->addMagicCount(INT_MAX, kMagicIce);
+    EXPECT_EQ(d->getCurMagicCount(kMagicIce), INT_MAX);
+}
+
+TEST_F(DataEnvironmentTest, DoubleExpAnnouncesOnlyTheDoubling) {
+    NotificationCounter doubled(K_USER_DOUBLE_EXP_OBSERVER);
+    data()->setDoubleExp(1);
+    EXPECT_EQ(doubled.count(), 0);
+    data()->setDoubleExp(2);
+    EXPECT_EQ(doubled.count(), 1);
+    EXPECT_EQ(data()->getDoubleExp(), 2);
+}
+
+TEST_F(DataEnvironmentTest, SwitchesAreStoredAndFlushedAtOnce) {
+    DataEnvironment* d = data();
+    d->setMusicOn(false);
+    d->setPushOn(false);
+    settings().reload();  // what is on disk
+    EXPECT_EQ(settings().getIntegerForKey(dataKey::kEffectOn), 0);
+    EXPECT_EQ(settings().getIntegerForKey(dataKey::kPushOn), 0);
+    EXPECT_EQ(settings().getIntegerForKey(dataKey::kMusicOn), 1);
+    EXPECT_FALSE(d->isMusicOn());
+    EXPECT_FALSE(d->isPushOn());
+    EXPECT_TRUE(d->isBgMusicOn());
+    d->setBgMusicOn(false);
+    settings().reload();
+    EXPECT_FALSE(d->isBgMusicOn());
+}
+
+struct DampingCase {
+    int gold;
+    float percent;
+};
+
+TEST_F(DataEnvironmentTest, WealthDampingBands) {
+    const DampingCase cases[] = {{-10, 0.95f},  {0, 0.95f},    {300, 0.95f},    {301, 0.75f},
+                                 {400, 0.75f},  {401, 0.65f},  {500, 0.65f},    {501, 0.55f},
+                                 {1000, 0.55f}, {1001, 0.45f}, {INT_MAX, 0.45f}};
+    for (const DampingCase& c : cases) {
+        EXPECT_FLOAT_EQ(DataEnvironment::ratePercent(c.gold), c.percent) << "gold " << c.gold;
+    }
+}
+
+TEST_F(DataEnvironmentTest, CatchRateIsBaseRateTimesDamping) {
+    DataEnvironment* d = at(1, 3);
+    d->setCurGold(1001);
+    EXPECT_FLOAT_EQ(d->getRateByGunAndFishType(5), 0.2f * 0.45f);
+    // Outside the cannon table (no cannon, the laser): one in a thousand, or
+    // one in ten thousand for kind 19.
+    for (GunType gun : {kGunNone, kGunLaser}) {
+        d->setCurGunType(gun);
+        EXPECT_FLOAT_EQ(d->getRateByGunAndFishType(19), 0.0001f * 0.45f);
+        EXPECT_FLOAT_EQ(d->getRateByGunAndFishType(4), 0.001f * 0.45f);
+    }
+}
+
+struct CycleCase {
+    int level;
+    GunType current;
+    int next;
+    int previous;
+};
+
+TEST_F(DataEnvironmentTest, CannonCyclingSkipsLockedCannons) {
+    const CycleCase cases[] = {
+        // Level 3 unlocks 1, 2, 5 and 6.
+        {3, 1, 2, 6},         {3, 2, 5, 1},        {3, 5, 6, 2},
+        {3, 6, 1, 5},         {3, kGunNone, 1, 6},  // search starts at 1; previous wraps
+        {3, kGunLaser, 1, 6},                       // the laser wraps both ways
+        {1, 1, 5, 5},                               // level 1: cannons 1 and 5
+        {12, 12, 1, 11},      {12, 1, 2, 12},
+    };
+    for (const CycleCase& c : cases) {
+        DataEnvironment* d = at(c.level, c.current);
+        EXPECT_EQ(d->getNextGunType(), c.next) << "level " << c.level << " gun " << c.current;
+        EXPECT_EQ(d->getPreGunType(), c.previous) << "level " << c.level << " gun " << c.current;
+    }
+}
+
+TEST_F(DataEnvironmentTest, FisheryOpeningTextsComeOnePerCall) {
+    DataEnvironment* d = at(4);
+    EXPECT_EQ(d->checkFisheryOpen(), "");
+    d->setCurLevel(12);
+    EXPECT_EQ(d->checkFisheryOpen(), "fishery two");
+    EXPECT_EQ(d->checkFisheryOpen(), "fishery three");
+    EXPECT_EQ(d->checkFisheryOpen(), "");
+    EXPECT_TRUE(d->fisheryIsOpen(2));
+    EXPECT_TRUE(d->fisheryIsOpen(3));
+    EXPECT_FALSE(d->fisheryIsOpen(4));
+    d->setCurLevel(25);
+    EXPECT_EQ(d->checkFisheryOpen(), "fishery four");
+}
+
+TEST_F(DataEnvironmentTest, SetFisheryOpenPostsBeforeOpening) {
+    DataEnvironment* d = data();
+    std::vector<bool> openWhenPosted;
+    int target = 0;
+    OZEventBus::addEventListener(OZEVENT_OPEN_ISLAND, &target, [&](engine::Ref* record) {
+        openWhenPosted.push_back(d->fisheryIsOpen(OZEventBus::payloadInt(record, "daoid")));
+    });
+    EventRecorder recorder({OZEVENT_OPEN_ISLAND});
+    d->setFisheryOpen(1);  // always open; no flag changes
+    d->setFisheryOpen(3);
+    OZEventBus::removeEventListener(OZEVENT_OPEN_ISLAND, &target);
+
+    EXPECT_EQ(recorder.values(OZEVENT_OPEN_ISLAND, "daoid"), (std::vector<std::string>{"1", "3"}));
+    EXPECT_EQ(openWhenPosted, (std::vector<bool>{true, false}));
+    EXPECT_FALSE(d->fisheryIsOpen(2));
+    EXPECT_TRUE(d->fisheryIsOpen(3));
+}
+
+TEST_F(DataEnvironmentTest, FisheryCanOpenByHandAtTenTwentyFiveAndThirtyFive) {
+    const struct { int fishery, below, at; } cases[] = {{2, 9, 10}, {3, 24, 25}, {4, 34, 35}};
+    for (const auto& c : cases) {
+        EXPECT_FALSE(at(c.below)->fisheryCanOpen(c.fishery)) << "fishery " << c.fishery;
+        EXPECT_TRUE(at(c.at)->fisheryCanOpen(c.fishery)) << "fishery " << c.fishery;
+    }
+}
+
+TEST_F(DataEnvironmentTest, CannonAnnouncementsByLevel) {
+    const std::pair<int, std::string> cases[] = {
+        {1, "Cannon 1 ready"},  // the first cannon unlocked at this level
+        {2, "Cannon 2 ready"},   {3, "Cannon 6 ready"},
+        {4, "Cannon 3 ready"},   {5, "Cannon 7 ready"},
+        {6, "Cannon 4 ready"},   {7, "Cannon 8 ready"},
+        {8, "Cannon 9 ready"},   {9, "Cannon 10 ready"},
+        {10, "Cannon 11 ready"}, {11, ""},
+        {12, "Cannon 12 ready"}, {13, ""}};
+    for (const auto& [level, text] : cases) {
+        EXPECT_EQ(at(level)->checkGunOpen(), text) << "level " << level;
+    }
+}
+
+TEST_F(DataEnvironmentTest, TitleBandsAndAward) {
+    const std::pair<int, const char*> bands[] = {
+        {1, "LEVEL!_3"},    {3, "LEVEL!_3"},    {4, "LEVEL4_6"},    {6, "LEVEL4_6"},
+        {7, "LEVEL7_9"},    {9, "LEVEL7_9"},    {10, "LEVEL10_12"}, {12, "LEVEL10_12"},
+        {13, "LEVEL13_15"}, {15, "LEVEL13_15"}, {16, "LEVEL16_19"}, {19, "LEVEL16_19"},
+        {20, "LEVEL20_22"}, {22, "LEVEL20_22"}, {23, "LEVEL23_26"}, {26, "LEVEL23_26"},
+        {27, "LEVEL27_30"}, {30, "LEVEL27_30"}, {31, "LEVEL31_35"}, {35, "LEVEL31_35"},
+        {36, "LEVEL36_39"}, {39, "LEVEL36_39"}, {40, "LEVEL40"},    {41, "LEVEL40"}};
+    for (const auto& [level, key] : bands) {
+        EXPECT_STREQ(DataEnvironment::getTitleKey(level), key) << "level " << level;
+    }
+    EXPECT_EQ(DataEnvironment::getCurrentTitle(2), "title 1-3");
+    EXPECT_EQ(DataEnvironment::getCurrentTitle(40), "title 40");
+
+    const std::pair<int, int> awards[] = {{1, 100},  {9, 100},  {10, 110}, {19, 110},
+                                          {20, 120}, {39, 130}, {40, 140}};
+    for (const auto& [level, gold] : awards) {
+        EXPECT_EQ(at(level)->getAwardGoldByLevel(), gold) << "level " << level;
+    }
+}
+
+// The balance tables as the game design lists them, checked cell by cell.
+TEST(DataEnvironmentTables, EveryCellMatchesTheDesignTables) {
+    const int expByKind[19] = {1,  2,  4,  8,  10, 15, 20, 25, 30, 35,
+                               40, 45, 50, 55, 60, 70, 80, 90, 100};
+    const int goldByKind[19] = {1,  2,  4,  8,  10, 15, 20, 25, 30, 35,
+                                40, 45, 50, 60, 65, 70, 80, 90, 100};
+    const float swing[19] = {0.18f, 0.08f, 0.09f, 0.2f,  0.12f, 0.15f, 0.16f, 0.18f, 0.2f, 0.2f,
+                             0.2f,  0.15f, 0.1f,  0.15f, 0.15f, 0.2f,  0.15f, 0.15f, 0.15f};
+    const int expByLevel[40] = {900,    1500,   2100,   3000,   4800,   7200,   9000,   11400,
+                                13800,  16800,  21000,  24000,  27000,  30000,  33000,  39000,
+                                45000,  51000,  57000,  60000,  120000, 150000, 180000, 210000,
+                                240000, 270000, 300000, 330000, 360000, 390000, 420000, 450000,
+                                480000, 510000, 540000, 600000, 660000, 720000, 780000, 840000};
+    const float rate[12][19] = {
+        {0.27f, 0.31f, 0.21f, 0.1f, 0.08f, 0.03f, 0.025f, 0.02f, 0.02f, 0.015f, 0.015f, 0.001f,
+         0.01f, 0.005f, 0.005f, 0.0025f, 0.0025f, 0.005f, 0.0025f},
+        {0.28f, 0.32f, 0.32f, 0.22f, 0.18f, 0.07f, 0.02f, 0.03f, 0.04f, 0.033f, 0.03f, 0.0025f,
+         0.02f, 0.008f, 0.006f, 0.005f, 0.005f, 0.01f, 0.005f},
+        {0.3f, 0.33f, 0.33f, 0.23f, 0.2f, 0.1f, 0.03f, 0.03f, 0.045f, 0.044f, 0.04f, 0.003f, 0.025f,
+         0.015f, 0.013f, 0.01f, 0.01f, 0.02f, 0.01f},
+        {0.3f, 0.34f, 0.34f, 0.24f, 0.2f, 0.09f, 0.04f, 0.04f, 0.035f, 0.033f, 0.05f, 0.004f, 0.03f,
+         0.02f, 0.013f, 0.015f, 0.015f, 0.03f, 0.015f},
+        {0.55f, 0.45f, 0.35f, 0.25f, 0.2f, 0.1f, 0.05f, 0.04f, 0.03f, 0.02f, 0.01f, 0.005f, 0.004f,
+         0.003f, 0.0015f, 0.0018f, 0.0018f, 0.0036f, 0.0018f},
+        {0.56f, 0.55f, 0.46f, 0.3f, 0.25f, 0.15f, 0.11f, 0.09f, 0.05f, 0.04f, 0.03f, 0.02f, 0.01f,
+         0.03f, 0.02f, 0.01f, 0.01f, 0.02f, 0.01f},
+        {0.58f, 0.58f, 0.57f, 0.45f, 0.35f, 0.3f, 0.15f, 0.16f, 0.13f, 0.1f, 0.09f, 0.07f, 0.06f,
+         0.05f, 0.025f, 0.03f, 0.03f, 0.06f, 0.03f},
+        {0.6f, 0.6f, 0.57f, 0.57f, 0.45f, 0.3f, 0.15f, 0.19f, 0.15f, 0.15f, 0.11f, 0.09f, 0.08f,
+         0.06f, 0.03f, 0.035f, 0.035f, 0.035f, 0.035f},
+        {0.65f, 0.62f, 0.6f, 0.6f, 0.55f, 0.35f, 0.2f, 0.2f, 0.18f, 0.16f, 0.12f, 0.1f, 0.09f,
+         0.07f, 0.04f, 0.04f, 0.04f, 0.04f, 0.04f},
+        {0.66f, 0.69f, 0.63f, 0.62f, 0.56f, 0.4f, 0.25f, 0.23f, 0.19f, 0.17f, 0.15f, 0.13f, 0.12f,
+         0.08f, 0.05f, 0.05f, 0.05f, 0.05f, 0.05f},
+        {0.67f, 0.69f, 0.64f, 0.64f, 0.56f, 0.45f, 0.3f, 0.25f, 0.2f, 0.18f, 0.18f, 0.15f, 0.13f,
+         0.09f, 0.06f, 0.06f, 0.06f, 0.06f, 0.06f},
+        {0.69f, 0.69f, 0.68f, 0.66f, 0.56f, 0.58f, 0.3f, 0.2f, 0.13f, 0.12f, 0.19f, 0.18f, 0.16f,
+         0.095f, 0.07f, 0.07f, 0.07f, 0.07f, 0.07f}};
+    const int gunUnlock[12] = {1, 2, 4, 6, 1, 3, 5, 7, 8, 9, 10, 12};
+    const int fisheryUnlock[4] = {5, 10, 25, 35};
+    const float fisheryGold[4] = {1.0f, 2.0f, 5.0f, 10.0f};
+    const int loginGold[6] = {20, 40, 80, 80, 100, 100};
+
+    for (int kind = 1; kind <= 19; ++kind) {
+        SCOPED_TRACE("kind " + std::to_string(kind));
+        EXPECT_EQ(DataEnvironment::getExpByFishType(kind), expByKind[kind - 1]);
+        EXPECT_EQ(DataEnvironment::getGoldByFishType(kind), goldByKind[kind - 1]);
+        EXPECT_FLOAT_EQ(DataEnvironment::getFishSwingSpeed(kind), swing[kind - 1]);
+        for (int gun = 1; gun <= 12; ++gun) {
+            EXPECT_EQ(DataEnvironment::getBaseRate(gun, kind), rate[gun - 1][kind - 1])
+                << "gun " << gun;
+        }
+    }
+    for (int level = 1; level <= 40; ++level) {
+        EXPECT_EQ(DataEnvironment::getExpByLevel(level), expByLevel[level - 1])
+            << "level " << level;
+    }
+    for (int gun = 1; gun <= 12; ++gun) {
+        EXPECT_EQ(DataEnvironment::getGunUnlockLevel(gun), gunUnlock[gun - 1]) << "gun " << gun;
+    }
+    for (int n = 1; n <= 4; ++n) {
+        EXPECT_EQ(DataEnvironment::getFisheryUnlockLevel(n), fisheryUnlock[n - 1])
+            << "fishery " << n;
+        EXPECT_EQ(DataEnvironment::getRateOfFishery(n), fisheryGold[n - 1]) << "fishery " << n;
+    }
+    for (int day = 0; day <= 5; ++day) {
+        EXPECT_EQ(DataEnvironment::getGoldLogin(day), loginGold[day]) << "day " << day;
+    }
+    // Outside the tables.
+    for (int kind : {0, 20, -1}) {
+        EXPECT_EQ(DataEnvironment::getExpByFishType(kind), 100);
+        EXPECT_EQ(DataEnvironment::getGoldByFishType(kind), 100);
+    }
+    for (int level : {0, 41}) EXPECT_EQ(DataEnvironment::getExpByLevel(level), 900);
+    EXPECT_EQ(DataEnvironment::getGoldLogin(6), 100);
+    EXPECT_EQ(DataEnvironment::getGoldLogin(100), 100);
+}
+
+TEST_F(DataEnvironmentTest, RateByFisheryFollowsTheCurrentFishery) {
+    DataEnvironment* d = data();
+    d->setCurFishery(3);
+    EXPECT_FLOAT_EQ(d->getRateByFishery(), 5.0f);
+}
+
+}  // namespace

@@ -1,0 +1,200 @@
+#include "engine/ParticleSystem.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "SceneTestSupport.h"
+#include "engine/Log.h"
+#include "engine/Value.h"
+#include "support/TestPaths.h"
+
+namespace {
+
+using engine::ParticlePositionType;
+using engine::ParticleSystem;
+using engine::RefPtr;
+using engine::Value;
+using engine::ValueMap;
+using engine::Vec2;
+
+/// A still emitter: particles keep the spot they were born at.
+ValueMap stillEmitter(int maxParticles, float rate, float life) {
+    return ValueMap{{"maxParticles", maxParticles}, {"emissionRate", rate},
+                    {"particleLifespan", life},     {"duration", -1},
+                    {"startParticleSize", 8},       {"finishParticleSize", 8}};
+}
+
+class ParticleSystemTest : public coral::test::SceneGraphTest {};
+
+TEST_F(ParticleSystemTest, LoadsFixtureWithTextureBesideThePlist) {
+    RefPtr<ParticleSystem> system =
+        ParticleSystem::create(coral::test::fixturePath("particles/burst.plist"));
+    ASSERT_TRUE(system);
+    EXPECT_EQ(system->getTotalParticles(), 5u);
+    EXPECT_FLOAT_EQ(system->getDuration(), 0.5f);
+    EXPECT_FLOAT_EQ(system->getEmissionRate(), 10.0f);
+    EXPECT_EQ(system->getGravity(), Vec2(0, -10));
+    EXPECT_EQ(system->getPosition(), Vec2(160, 240));
+    EXPECT_EQ(system->getBlendMode(), engine::BlendMode::Additive);
+    ASSERT_NE(system->getTexture(), nullptr);
+    EXPECT_EQ(system->getTexture()->getPixelsWide(), 8) << "spark.png, not the fallback dot";
+}
+
+TEST_F(ParticleSystemTest, EmitsAtItsRateAndNeverPastItsMaximum) {
+    RefPtr<ParticleSystem> system =
+        ParticleSystem::createWithDictionary(stillEmitter(5, 10, 100), "", "test");
+    ASSERT_TRUE(system);
+    system->update(0.25f);
+    EXPECT_EQ(system->getParticleCount(), 2u) << "10 per second for a quarter second";
+    for (int i = 0; i < 100; ++i) system->update(0.05f);
+    EXPECT_EQ(system->getParticleCount(), 5u);
+    EXPECT_TRUE(system->isFull());
+    EXPECT_TRUE(system->isActive());
+}
+
+TEST_F(ParticleSystemTest, ParticlesFollowTheirLifeSizeAndColour) {
+    ValueMap emitter = stillEmitter(1, 100, 1.0f);
+    emitter.set("finishParticleSize", 2);
+    emitter.set("startColorAlpha", 1);
+    emitter.set("finishColorAlpha", 0);
+    RefPtr<ParticleSystem> system = ParticleSystem::createWithDictionary(emitter, "", "test");
+    ASSERT_TRUE(system);
+    system->update(0.02f);
+    ASSERT_EQ(system->getParticleCount(), 1u);
+    for (int i = 0; i < 24; ++i) system->update(0.02f);  // half its life gone
+    ASSERT_EQ(system->getParticleCount(), 1u);
+    const ParticleSystem::Particle& p = system->getParticles()[0];
+    EXPECT_NEAR(p.size, 5.0f, 0.2f);
+    EXPECT_NEAR(p.color.a, 0.5f, 0.03f);
+    system->stopSystem();
+    for (int i = 0; i < 24; ++i) system->update(0.02f);
+    EXPECT_EQ(system->getParticleCount(), 1u) << "stopping lets live particles finish";
+    for (int i = 0; i < 3; ++i) system->update(0.02f);
+    EXPECT_EQ(system->getParticleCount(), 0u);
+}
+
+TEST_F(ParticleSystemTest, DurationEndsEmissionAndTheSystemRemovesItself) {
+    engine::Scene* scene = runNewScene();
+    RefPtr<ParticleSystem> system =
+        ParticleSystem::create(coral::test::fixturePath("particles/burst.plist"));
+    ASSERT_TRUE(system);
+    system->setAutoRemoveOnFinish(true);
+    scene->addChild(system);
+
+    for (int i = 0; i < 4; ++i) director().mainLoop(0.05f);
+    EXPECT_TRUE(system->isActive());
+    EXPECT_GT(system->getParticleCount(), 0u);
+
+    for (int i = 0; i < 8; ++i) director().mainLoop(0.05f);  // past 0.5 s
+    EXPECT_FALSE(system->isActive());
+    EXPECT_EQ(system->getParent(), scene) << "stays until its particles die";
+
+    for (int i = 0; i < 10; ++i) director().mainLoop(0.05f);  // past their 0.3 s life
+    EXPECT_EQ(system->getParticleCount(), 0u);
+    EXPECT_EQ(system->getParent(), nullptr);
+}
+
+TEST_F(ParticleSystemTest, PositionTypeDecidesWhatParticlesFollow) {
+    const struct {
+        ParticlePositionType type;
+        Vec2 worldAfterMoves;
+    } cases[] = {
+        {ParticlePositionType::Free, Vec2(100, 100)},      // stays where it was born
+        {ParticlePositionType::Relative, Vec2(100, 120)},  // follows the parent only
+        {ParticlePositionType::Grouped, Vec2(150, 120)},   // follows the emitter
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.type));
+        RefPtr<engine::Node> parent = engine::Node::create();
+        RefPtr<ParticleSystem> system =
+            ParticleSystem::createWithDictionary(stillEmitter(1, 100, 10), "", "test");
+        ASSERT_TRUE(system);
+        system->setPositionType(c.type);
+        system->setPosition(100, 100);
+        parent->addChild(system);
+        system->update(0.02f);
+        ASSERT_EQ(system->getParticleCount(), 1u);
+
+        parent->setPosition(0, 20);
+        system->setPosition(150, 100);
+        const Vec2 world =
+            system->convertToWorldSpace(system->particleDrawPosition(system->getParticles()[0]));
+        EXPECT_NEAR(world.x, c.worldAfterMoves.x, 1e-3);
+        EXPECT_NEAR(world.y, c.worldAfterMoves.y, 1e-3);
+    }
+}
+
+TEST_F(ParticleSystemTest, DrawsOneTexturedQuadPerLiveParticle) {
+    RefPtr<ParticleSystem> system =
+        ParticleSystem::createWithDictionary(stillEmitter(3, 100, 10), "", "test");
+    ASSERT_TRUE(system);
+    system->setPosition(50, 60);
+    system->setPositionType(ParticlePositionType::Grouped);
+    system->update(0.05f);
+    ASSERT_EQ(system->getParticleCount(), 3u);
+
+    coral::test::RecordingRenderer renderer({200, 200});
+    engine::DrawContext context;
+    context.renderer = &renderer;
+    context.transform = system->getNodeToParentTransform();
+    system->draw(context);
+    ASSERT_EQ(renderer.batches.size(), 1u);
+    const auto& batch = renderer.batches[0];
+    EXPECT_EQ(batch.texture, system->getTexture());
+    ASSERT_EQ(batch.vertices.size(), 12u);
+    EXPECT_EQ(batch.indices.size(), 18u);
+    // Size 8 around the emitter at (50, 60).
+    for (const engine::Vertex& v : batch.vertices) {
+        EXPECT_NEAR(std::abs(v.position.x - 50), 4, 1e-3);
+        EXPECT_NEAR(std::abs(v.position.y - 60), 4, 1e-3);
+    }
+}
+
+TEST_F(ParticleSystemTest, OwnRandomnessLeavesTheGameSequenceAlone) {
+    srand48(1234);
+    const long expected = lrand48();
+    srand48(1234);
+    ValueMap emitter = stillEmitter(50, 1000, 10);
+    emitter.set("angleVariance", 180);
+    emitter.set("speed", 20);
+    emitter.set("speedVariance", 10);
+    RefPtr<ParticleSystem> system = ParticleSystem::createWithDictionary(emitter, "", "test");
+    ASSERT_TRUE(system);
+    system->update(0.1f);
+    ASSERT_EQ(system->getParticleCount(), 50u);
+    EXPECT_EQ(lrand48(), expected);
+}
+
+TEST_F(ParticleSystemTest, BadFilesYieldNullAndOneLogLine) {
+    const std::string dir = coral::test::makeScratchDir("particles-bad");
+    const struct {
+        const char* name;
+        const char* content;  // null: no file at all
+    } cases[] = {
+        {"missing.plist", nullptr},
+        {"not_xml.plist", "maxParticles = 5"},
+        {"array.plist", "<plist><array><integer>1</integer></array></plist>"},
+        {"no_max.plist", "<plist><dict><key>duration</key><real>1</real></dict></plist>"},
+        {"zero_max.plist",
+         "<plist><dict><key>maxParticles</key><integer>0</integer></dict></plist>"},
+        {"huge_max.plist",
+         "<plist><dict><key>maxParticles</key><integer>2000000000</integer></dict></plist>"},
+        {"nan_speed.plist",
+         "<plist><dict><key>maxParticles</key><integer>5</integer>"
+         "<key>speed</key><real>nan</real></dict></plist>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir + "/" + c.name;
+        if (c.content) std::ofstream(path) << c.content;
+        engine::ScopedLogCapture log;
+        EXPECT_EQ(ParticleSystem::create(path), nullptr);
+        ASSERT_EQ(log.lines().size(), 1u);
+        EXPECT_NE(log.lines()[0].find(c.name), std::string::npos) << log.lines()[0];
+    }
+}
+
+}  // namespace

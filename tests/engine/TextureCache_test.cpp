@@ -1,0 +1,160 @@
+// The texture cache: shared synchronous loads, asynchronous loads called
+// back on the main thread in completion order, and bad files reported once.
+
+#include "engine/TextureCache.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <thread>
+
+#include "RenderTestSupport.h"
+#include "engine/FileUtils.h"
+#include "engine/Log.h"
+#include "engine/MainThreadQueue.h"
+#include "support/TestPaths.h"
+
+using namespace engine;
+using namespace coral::test;
+
+namespace {
+
+class TextureCacheTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        setLogLevel(LogLevel::Info);
+        _searchPaths = FileUtils::getInstance().getSearchPaths();
+        _dir = makeScratchDir(::testing::UnitTest::GetInstance()->current_test_info()->name());
+        FileUtils::getInstance().addSearchPath(_dir);
+    }
+    void TearDown() override {
+        cache().shutdown();
+        cache().removeAllTextures();
+        FileUtils::getInstance().setSearchPaths(_searchPaths);
+        AutoreleasePool::getInstance().drain();
+    }
+    TextureCache& cache() { return TextureCache::getInstance(); }
+
+    void writeSolid(const std::string& name, int w, int h, Color4B color) {
+        writePng(_dir + "/" + name, w, h, [color](int, int) { return color; });
+    }
+
+    /// Drains the main-thread queue until every async load called back.
+    void waitForLoads() {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (cache().pendingAsyncLoads() > 0 && std::chrono::steady_clock::now() < deadline) {
+            MainThreadQueue::getInstance().drain();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        MainThreadQueue::getInstance().drain();
+        ASSERT_EQ(cache().pendingAsyncLoads(), 0u) << "loads did not finish";
+    }
+
+    std::string _dir;
+    std::vector<std::string> _searchPaths;
+};
+
+TEST_F(TextureCacheTest, SynchronousLoadDecodesOnceAndSharesByFullPath) {
+    writeSolid("a.png", 3, 2, kGreen);
+    Texture2D* byName = cache().addImage("a.png");
+    ASSERT_NE(byName, nullptr);
+    EXPECT_EQ(byName->getPixelsWide(), 3);
+    EXPECT_EQ(byName->getPixelsHigh(), 2);
+    const std::vector<uint8_t>& rgba = byName->getRGBA();
+    EXPECT_EQ((std::vector<uint8_t>(rgba.begin(), rgba.begin() + 4)),
+              (std::vector<uint8_t>{0, 255, 0, 255}));
+    EXPECT_EQ(byName->alphaAt(2, 1), 255);
+    EXPECT_EQ(byName->alphaAt(3, 0), 0);  // outside
+
+    EXPECT_EQ(cache().addImage(_dir + "/a.png"), byName);
+    EXPECT_EQ(cache().getTextureForKey("a.png"), byName);
+
+    cache().removeTextureForKey("a.png");
+    EXPECT_EQ(cache().getTextureForKey("a.png"), nullptr);
+}
+
+TEST_F(TextureCacheTest, MissingOrUndecodableFileLogsOneLineAndYieldsNull) {
+    std::ofstream(_dir + "/broken.png") << "not a picture at all";
+    for (const char* name : {"absent.png", "broken.png"}) {
+        ScopedLogCapture log;
+        EXPECT_EQ(cache().addImage(name), nullptr) << name;
+        EXPECT_EQ(log.lines().size(), 1u) << name;
+        EXPECT_TRUE(log.contains(name)) << name;
+    }
+}
+
+TEST_F(TextureCacheTest, RemoveUnusedKeepsTexturesStillHeld) {
+    writeSolid("held.png", 1, 1, kRed);
+    writeSolid("loose.png", 1, 1, kBlue);
+    RefPtr<Texture2D> held = cache().addImage("held.png");
+    cache().addImage("loose.png");
+    AutoreleasePool::getInstance().drain();
+
+    cache().removeUnusedTextures();
+    EXPECT_EQ(cache().getTextureForKey("held.png"), held.get());
+    EXPECT_EQ(cache().getTextureForKey("loose.png"), nullptr);
+}
+
+TEST_F(TextureCacheTest, AsyncLoadsCallBackOnTheMainThreadInCompletionOrder) {
+    // The large picture first: a loader that finished loads out of order
+    // would call the small one back before it.
+    writeSolid("big.png", 1024, 1024, kRed);
+    writeSolid("small.png", 2, 2, kBlue);
+    std::ofstream(_dir + "/broken.png") << "garbage";
+    Texture2D* cached = cache().addImage("small.png");
+
+    struct Call {
+        std::string name;
+        Texture2D* texture;
+        bool onMainThread;
+    };
+    std::vector<Call> calls;
+    auto record = [&calls](const std::string& name) {
+        return [&calls, name](Texture2D* texture) {
+            calls.push_back({name, texture, MainThreadQueue::getInstance().isMainThread()});
+        };
+    };
+
+    ScopedLogCapture log;
+    for (const char* name : {"big.png", "absent.png", "small.png", "broken.png", "big.png"}) {
+        cache().addImageAsync(name, record(name));
+    }
+    EXPECT_TRUE(calls.empty()) << "never called back from inside addImageAsync";
+    waitForLoads();
+
+    ASSERT_EQ(calls.size(), 5u);
+    const char* order[] = {"big.png", "absent.png", "small.png", "broken.png", "big.png"};
+    for (size_t i = 0; i < calls.size(); ++i) {
+        EXPECT_EQ(calls[i].name, order[i]);
+        EXPECT_TRUE(calls[i].onMainThread) << order[i];
+    }
+    ASSERT_NE(calls[0].texture, nullptr);
+    EXPECT_EQ(calls[0].texture->getPixelsWide(), 1024);
+    EXPECT_EQ(calls[0].texture, cache().getTextureForKey("big.png"));
+    EXPECT_EQ(calls[4].texture, calls[0].texture) << "one texture per file";
+    EXPECT_EQ(calls[1].texture, nullptr);
+    EXPECT_EQ(calls[2].texture, cached);
+    EXPECT_EQ(calls[3].texture, nullptr);
+    EXPECT_EQ(log.count("absent.png"), 1u);
+    EXPECT_EQ(log.count("broken.png"), 1u);
+    EXPECT_EQ(log.lines().size(), 2u);
+}
+
+TEST_F(TextureCacheTest, ShutdownDropsPendingLoadsAndLoadingResumesAfter) {
+    writeSolid("one.png", 64, 64, kRed);
+    int calls = 0;
+    cache().addImageAsync("one.png", [&calls](Texture2D*) { ++calls; });
+    cache().shutdown();
+    MainThreadQueue::getInstance().drain();
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(cache().pendingAsyncLoads(), 0u);
+
+    Texture2D* loaded = nullptr;
+    cache().addImageAsync("one.png", [&loaded](Texture2D* texture) { loaded = texture; });
+    waitForLoads();
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->getPixelsWide(), 64);
+}
+
+}  // namespace

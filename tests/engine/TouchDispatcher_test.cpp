@@ -1,0 +1,206 @@
+#include "engine/TouchDispatcher.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "SceneTestSupport.h"
+#include "engine/Director.h"
+
+using namespace engine;
+
+namespace {
+
+using Log = std::vector<std::string>;
+
+/// A handler of both kinds that writes "name phase id" lines.
+class Recorder : public TargetedTouchDelegate, public StandardTouchDelegate {
+  public:
+    Recorder(std::string name, Log* log, bool claims = true)
+        : name(std::move(name)), log(log), claims(claims) {}
+
+    bool onTouchBegan(Touch* t) override {
+        note("began", t);
+        if (onBegan) onBegan(t);
+        return claims;
+    }
+    void onTouchMoved(Touch* t) override { note("moved", t); }
+    void onTouchEnded(Touch* t) override { note("ended", t); }
+    void onTouchCancelled(Touch* t) override { note("cancelled", t); }
+    void onTouchesBegan(const std::vector<Touch*>& ts) override { noteAll("began", ts); }
+    void onTouchesMoved(const std::vector<Touch*>& ts) override { noteAll("moved", ts); }
+    void onTouchesEnded(const std::vector<Touch*>& ts) override { noteAll("ended", ts); }
+    void onTouchesCancelled(const std::vector<Touch*>& ts) override { noteAll("cancelled", ts); }
+
+    std::string name;
+    Log* log;
+    bool claims;
+    std::function<void(Touch*)> onBegan;
+    Vec2 lastLocation;
+
+  private:
+    void note(const char* phase, Touch* t) {
+        log->push_back(name + " " + phase + " " + std::to_string(t->getId()));
+        lastLocation = t->getLocation();
+    }
+    void noteAll(const char* phase, const std::vector<Touch*>& ts) {
+        std::string line = name + " " + phase;
+        for (Touch* t : ts) line += " " + std::to_string(t->getId());
+        log->push_back(line);
+    }
+};
+
+class TouchDispatcherTest : public coral::test::SceneGraphTest {
+  protected:
+    TouchDispatcher& dispatcher() { return *director().getTouchDispatcher(); }
+    void began(int id, Vec2 p = {}) { dispatcher().touchesBegan({{id, p}}); }
+    void moved(int id, Vec2 p = {}) { dispatcher().touchesMoved({{id, p}}); }
+    void ended(int id, Vec2 p = {}) { dispatcher().touchesEnded({{id, p}}); }
+
+    Log log;
+};
+
+TEST_F(TouchDispatcherTest, TargetedHandlersAreAskedByPriorityThenRegistration) {
+    Recorder late("late", &log, false), first("first", &log, false), second("second", &log, false),
+        mid("mid", &log, false);
+    dispatcher().addTargetedDelegate(&late, 5, true);
+    dispatcher().addTargetedDelegate(&first, -1, true);
+    dispatcher().addTargetedDelegate(&second, -1, true);
+    dispatcher().addTargetedDelegate(&mid, 0, true);
+    began(1);
+    EXPECT_EQ(log, (Log{"first began 1", "second began 1", "mid began 1", "late began 1"}));
+
+    log.clear();
+    dispatcher().setTargetedPriority(&late, -2);
+    began(2);
+    EXPECT_EQ(log.front(), "late began 2");
+}
+
+TEST_F(TouchDispatcherTest, SwallowedClaimsReachNoOneElse) {
+    Recorder owner("owner", &log), below("below", &log), standard("std", &log);
+    dispatcher().addTargetedDelegate(&owner, 0, true);
+    dispatcher().addTargetedDelegate(&below, 1, true);
+    dispatcher().addStandardDelegate(&standard);
+
+    began(1);
+    moved(1);
+    ended(1);
+    EXPECT_EQ(log, (Log{"owner began 1", "owner moved 1", "owner ended 1"}));
+}
+
+TEST_F(TouchDispatcherTest, NonSwallowingClaimsAndUnclaimedTouchesGoOn) {
+    Recorder sharer("sharer", &log), taker("taker", &log), passer("passer", &log, false),
+        standard("std", &log);
+    dispatcher().addTargetedDelegate(&sharer, 0, false);
+    dispatcher().addTargetedDelegate(&passer, 1, true);
+    dispatcher().addTargetedDelegate(&taker, 2, false);
+    dispatcher().addStandardDelegate(&standard);
+
+    began(1);
+    moved(1);
+    ended(1);
+    // The handler that did not claim hears only the began.
+    EXPECT_EQ(log, (Log{"sharer began 1", "passer began 1", "taker began 1", "std began 1",
+                        "sharer moved 1", "taker moved 1", "std moved 1", "sharer ended 1",
+                        "taker ended 1", "std ended 1"}));
+}
+
+TEST_F(TouchDispatcherTest, TracksSeveralFingersById) {
+    Recorder picky("picky", &log), standard("std", &log);
+    picky.onBegan = [&](Touch* t) { picky.claims = t->getId() == 1; };
+    dispatcher().addTargetedDelegate(&picky, 0, true);
+    dispatcher().addStandardDelegate(&standard);
+
+    dispatcher().touchesBegan({{1, {10, 10}}, {2, {20, 20}}});
+    dispatcher().touchesMoved({{1, {11, 11}}, {2, {21, 21}}});
+    EXPECT_EQ(dispatcher().activeTouchCount(), 2u);
+    ended(2);
+    ended(1);
+    EXPECT_EQ(log, (Log{"picky began 1", "picky began 2", "std began 2", "picky moved 1",
+                        "std moved 2", "std ended 2", "picky ended 1"}));
+    EXPECT_EQ(dispatcher().activeTouchCount(), 0u);
+}
+
+TEST_F(TouchDispatcherTest, LocationsArriveInDesignSpaceWithPreviousAndStart) {
+    director().setFrameSize(Size(480, 320));
+    director().setDesignResolutionSize(960, 640, ResolutionPolicy::NoBorder);
+    struct Tracker : TargetedTouchDelegate {
+        bool onTouchBegan(Touch*) override { return true; }
+        void onTouchMoved(Touch* t) override {
+            location = t->getLocation();
+            previous = t->getPreviousLocation();
+            start = t->getStartLocation();
+        }
+        Vec2 location, previous, start;
+    } tracker;
+    dispatcher().addTargetedDelegate(&tracker, 0, true);
+
+    began(3, {10, 20});
+    moved(3, {15, 25});
+    moved(3, {100, 50});
+    EXPECT_EQ(tracker.location, Vec2(200, 100));
+    EXPECT_EQ(tracker.previous, Vec2(30, 50));
+    EXPECT_EQ(tracker.start, Vec2(20, 40));
+}
+
+TEST_F(TouchDispatcherTest, HandlersAddedDuringAnEventStartWithTheNextOne) {
+    Recorder adder("adder", &log, false), added("added", &log), addedStd("addedStd", &log);
+    adder.onBegan = [&](Touch*) {
+        dispatcher().addTargetedDelegate(&added, 1, true);
+        dispatcher().addStandardDelegate(&addedStd);
+    };
+    dispatcher().addTargetedDelegate(&adder, 0, true);
+
+    began(1);
+    EXPECT_EQ(log, (Log{"adder began 1"}));
+    ended(1);
+    began(2);
+    EXPECT_EQ(log, (Log{"adder began 1", "addedStd ended 1", "adder began 2", "added began 2"}));
+}
+
+TEST_F(TouchDispatcherTest, RemovedHandlersHearNothingMoreEvenForClaimedTouches) {
+    Recorder remover("remover", &log, false), victim("victim", &log), standard("std", &log);
+    dispatcher().addTargetedDelegate(&remover, 0, true);
+    dispatcher().addTargetedDelegate(&victim, 1, false);
+    dispatcher().addStandardDelegate(&standard);
+
+    began(1);  // victim claims
+    remover.onBegan = [&](Touch*) {
+        dispatcher().removeTargetedDelegate(&victim);
+        dispatcher().removeStandardDelegate(&standard);
+    };
+    began(2);  // both removed before they are reached
+    ended(1);
+    ended(2);
+    EXPECT_EQ(log, (Log{"remover began 1", "victim began 1", "std began 1", "remover began 2"}));
+    EXPECT_FALSE(dispatcher().isTargetedDelegate(&victim));
+}
+
+TEST_F(TouchDispatcherTest, ANewBeganForADownIdCancelsTheOldTouch) {
+    Recorder owner("owner", &log);
+    dispatcher().addTargetedDelegate(&owner, 0, true);
+    began(1);
+    began(1);
+    ended(1);
+    moved(7);  // never began: ignored
+    EXPECT_EQ(log, (Log{"owner began 1", "owner cancelled 1", "owner began 1", "owner ended 1"}));
+}
+
+TEST_F(TouchDispatcherTest, CancelAllTouchesCancelsEveryDownTouch) {
+    Recorder owner("owner", &log), standard("std", &log);
+    owner.onBegan = [&](Touch* t) { owner.claims = t->getId() == 1; };
+    dispatcher().addTargetedDelegate(&owner, 0, true);
+    dispatcher().addStandardDelegate(&standard);
+    dispatcher().touchesBegan({{1, {}}, {2, {}}});
+    log.clear();
+
+    dispatcher().cancelAllTouches();
+    EXPECT_EQ(log, (Log{"owner cancelled 1", "std cancelled 2"}));
+    EXPECT_EQ(dispatcher().activeTouchCount(), 0u);
+    ended(1);  // already gone
+    EXPECT_EQ(log, (Log{"owner cancelled 1", "std cancelled 2"}));
+}
+
+}  // namespace
