@@ -13,8 +13,6 @@
 namespace art {
 
 namespace {
-constexpr double kPi = 3.14159265358979323846;
-
 // A word with a thick outline, a gradient face and a glossy top.
 void logoWord(cairo_t* cr, const std::string& word, double cx, double baseline, double size,
               const Rgba& top, const Rgba& bottom, double tilt) {
@@ -60,7 +58,7 @@ Canvas logo(const Catalog& catalog) {
               {{0, hex(0x7AE8FF, 0.45)}, {0.6, hex(0x7AE8FF, 0.2)}, {1, hex(0x7AE8FF, 0)}});
     cairo_fill(cr);
     drawBranchCoral(cr, 44, 214, 150, hex(0xFF6F61), 5);
-    drawFanCoral(cr, 470, 222, 110, hex(0xF368E0), 9);
+    drawFanCoral(cr, 452, 224, 96, hex(0xF368E0), 9);
     logoWord(cr, "Coral", 250, 102, 96, hex(0xFFB0A0), hex(0xFF4F5A), -0.04);
     logoWord(cr, "Catch", 286, 200, 96, hex(0xFFF4A0), hex(0xFFA21E), 0.03);
     // A fish leaping over the words, and bubbles.

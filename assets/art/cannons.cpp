@@ -28,7 +28,13 @@ void barrel(cairo_t* cr, double cx, double bottom, double top, double width, con
             int gun) {
     const double half = width / 2;
     // Body: a cylinder lit from the upper left.
-    roundedRect(cr, cx - half, top, width, bottom - top, width * 0.2);
+    // Tapers towards the muzzle.
+    cairo_new_path(cr);
+    cairo_move_to(cr, cx - half, bottom);
+    cairo_line_to(cr, cx - half * 0.8, top + 4);
+    cairo_line_to(cr, cx + half * 0.8, top + 4);
+    cairo_line_to(cr, cx + half, bottom);
+    cairo_close_path(cr);
     setLinear(cr, cx - half, 0, cx + half, 0,
               {{0, darken(t.metal, 0.45)},
                {0.28, lighten(t.metal, 0.45)},
@@ -82,10 +88,10 @@ Canvas cannon(int gun, bool recoil) {
     const double cx = w / 2.0, cy = h / 2.0;
     const double hubR = w * 0.27;
     const double kick = recoil ? 5 : 0;
-    const double muzzleTop = 10 + kick;
+    const double muzzleTop = 8 + kick;
 
     // Breech below the hub.
-    roundedRect(cr, cx - w * 0.2, cy, w * 0.4, h * 0.36, 6);
+    roundedRect(cr, cx - w * 0.24, cy, w * 0.48, h * 0.3, w * 0.2);
     setLinear(
         cr, cx - w * 0.22, 0, cx + w * 0.22, 0,
         {{0, darken(t.metal, 0.55)}, {0.35, lighten(t.metal, 0.2)}, {1, darken(t.metal, 0.6)}});

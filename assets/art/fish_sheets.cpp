@@ -36,6 +36,9 @@ struct KindFrames {
 
 KindFrames drawKind(int kind) {
     const FishArtSpec& spec = fishArtSpec(kind);
+    // The game needs at least the first swim frame of every kind.
+    if (spec.swimFrames < 1)
+        throw std::runtime_error("fish kind " + std::to_string(kind) + " has no swim frame");
     KindFrames out;
     auto add = [&](FishPose pose, int count, const char* middle) {
         for (int i = 0; i < count; ++i) {
@@ -52,8 +55,6 @@ KindFrames drawKind(int kind) {
     add(FishPose::Swim, spec.swimFrames, "");
     add(FishPose::Catch, spec.catchFrames, "catch_");
     add(FishPose::Big, spec.bigFrames, "no_");
-    if (spec.swimFrames < 1)
-        throw std::runtime_error("fish kind " + std::to_string(kind) + " has no swim frame");
     return out;
 }
 

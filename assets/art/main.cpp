@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -58,14 +59,14 @@ bool fail(const std::string& file, const std::string& problem) {
 
 bool writeSheet(const art::Sheet& sheet, const std::string& dir,
                 std::vector<std::string>& written) {
+    const std::string png = sheet.name + ".png";
+    if (sheet.frames.empty()) return fail(png, "the sheet has no frames");
     std::vector<art::PackSize> sizes;
     for (const art::Picture& p : sheet.frames)
         sizes.push_back({p.canvas.width(), p.canvas.height()});
     std::optional<art::PackResult> packed =
         art::packCompact(sizes, art::kSheetMaxSize, art::kSheetPadding);
-    const std::string png = sheet.name + ".png";
     if (!packed) return fail(png, "the frames do not fit in one sheet");
-    if (sheet.frames.empty()) return fail(png, "the sheet has no frames");
 
     art::Canvas picture(packed->width, packed->height);
     cairo_t* cr = picture.cr();

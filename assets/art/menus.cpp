@@ -16,8 +16,6 @@
 namespace art {
 
 namespace {
-constexpr double kPi = 3.14159265358979323846;
-
 Canvas arrowButton(bool left, bool pressed) {
     Canvas c(64, 80);
     cairo_t* cr = c.cr();

@@ -6,7 +6,6 @@
 #include <string>
 
 #include "Art.h"
-#include "Digits.h"
 #include "Draw.h"
 
 namespace art {
