@@ -174,66 +174,119 @@ struct PixelBox {
     int height() const { return top - bottom; }
 };
 
-// Where a sprite puts colour: world points map to its drawn quad in node
-// space, and from there to texels of its texture. Mirrors what the renderer
-// does for one quad (nearest texel, no filtering).
+// A sprite's quad as the pixel step sees it: corners relative to the box's
+// lower-left pixel, snapped to whole pixels, with their texture coordinates.
+// Both paths use the same snapped corners, so they draw the same shape.
+struct SnappedQuad {
+    long long x[4] = {}, y[4] = {};  // box pixels, y up
+    engine::Vec2 uv[4];
+    const engine::Texture2D* texture = nullptr;
+    bool drawn = false;
+};
+
+SnappedQuad snapQuad(const Sprite* sprite, const PixelBox& box) {
+    SnappedQuad q;
+    q.texture = sprite->getTexture();
+    if (!sprite->isVisible() || sprite->getOpacity() == 0 || !q.texture) return q;
+    const Sprite::Quad quad = sprite->getQuad();
+    const AffineTransform toBox = sprite->getNodeToWorldTransform().concat(
+        AffineTransform::translation(-float(box.left), -float(box.bottom)));
+    for (int i = 0; i < 4; ++i) {
+        const Vec2 p = toBox.apply(quad.corners[i].position);
+        if (!std::isfinite(p.x) || !std::isfinite(p.y)) return q;
+        // Clamp far-away corners so the integer maths below cannot overflow.
+        q.x[i] = std::llround(std::clamp(p.x, -1.0e7f, 1.0e7f));
+        q.y[i] = std::llround(std::clamp(p.y, -1.0e7f, 1.0e7f));
+        q.uv[i] = quad.corners[i].texCoord;
+    }
+    q.drawn = true;
+    return q;
+}
+
+// Which pixels of the box a snapped quad colours, computed the way the
+// software rasteriser fills triangles: pixel centres against integer edge
+// functions (half-pixel fixed point, y down), edges shared by the two
+// triangles split by the top-left rule, and texels from integer
+// barycentric interpolation of the corners' texel coordinates.
 class Coverage {
   public:
-    explicit Coverage(const Sprite* sprite) {
-        _texture = sprite->getTexture();
-        if (!sprite->isVisible() || sprite->getOpacity() == 0 || !_texture) return;
-        const Sprite::Quad quad = sprite->getQuad();
-        const Vec2& ll = quad.corners[0].position;
-        const Vec2& lr = quad.corners[1].position;
-        const Vec2& ul = quad.corners[2].position;
-        _x0 = ll.x;
-        _x1 = lr.x;
-        _y0 = ll.y;
-        _y1 = ul.y;
-        if (!(_x1 > _x0) || !(_y1 > _y0)) return;
-        _toNode = sprite->getWorldToNodeTransform();
-        // Texel coordinates are affine in node space: u = u0 + du/dx·(x-x0) + du/dy·(y-y0).
-        const float w = float(_texture->getPixelsWide());
-        const float h = float(_texture->getPixelsHigh());
-        const Vec2 t0 = quad.corners[0].texCoord;
-        const Vec2 tx = quad.corners[1].texCoord - t0;
-        const Vec2 ty = quad.corners[2].texCoord - t0;
-        const float sx = 1.0f / (_x1 - _x0);
-        const float sy = 1.0f / (_y1 - _y0);
-        _toTexel = AffineTransform{tx.x * sx * w,
-                                   tx.y * sx * h,
-                                   ty.x * sy * w,
-                                   ty.y * sy * h,
-                                   t0.x * w - (tx.x * sx * _x0 + ty.x * sy * _y0) * w,
-                                   t0.y * h - (tx.y * sx * _x0 + ty.y * sy * _y0) * h};
-        _drawn = true;
+    Coverage(const SnappedQuad& quad, const PixelBox& box) : _quad(quad), _height(box.height()) {
+        if (!quad.drawn) return;
+        const int w = quad.texture->getPixelsWide();
+        const int h = quad.texture->getPixelsHigh();
+        for (int i = 0; i < 4; ++i) {
+            _vx[i] = quad.x[i] * 2;
+            _vy[i] = (_height - quad.y[i]) * 2;
+            _tu[i] = static_cast<long long>(quad.uv[i].x * float(w));
+            _tv[i] = static_cast<long long>(quad.uv[i].y * float(h));
+        }
     }
 
-    bool isDrawn() const { return _drawn; }
-
-    bool covers(const Vec2& world) const {
-        const Vec2 p = _toNode.apply(world);
-        if (p.x < _x0 || p.x >= _x1 || p.y < _y0 || p.y >= _y1) return false;
-        const Vec2 t = _toTexel.apply(p);
-        return _texture->alphaAt(int(std::floor(t.x)), int(std::floor(t.y))) != 0;
+    /// Whether the pixel (x, y) of the box (y up) is coloured.
+    bool covers(int x, int y) const {
+        if (!_quad.drawn) return false;
+        const long long px = 2LL * x + 1;
+        const long long py = 2LL * (_height - 1 - y) + 1;
+        for (const auto& tri : kTriangles) {
+            int texel[2];
+            if (inTriangle(tri[0], tri[1], tri[2], px, py, texel)) {
+                return _quad.texture->alphaAt(texel[0], texel[1]) != 0;
+            }
+        }
+        return false;
     }
 
   private:
-    const engine::Texture2D* _texture = nullptr;
-    AffineTransform _toNode;
-    AffineTransform _toTexel;
-    float _x0 = 0, _x1 = 0, _y0 = 0, _y1 = 0;
-    bool _drawn = false;
+    static constexpr int kTriangles[2][3] = {{0, 1, 2}, {2, 1, 3}};
+
+    long long cross(int a, int b, long long cx, long long cy) const {
+        return (_vx[b] - _vx[a]) * (cy - _vy[a]) - (_vy[b] - _vy[a]) * (cx - _vx[a]);
+    }
+
+    // Top or left edge of a triangle wound so that inside is positive.
+    bool isTopLeft(int a, int b, bool flipped) const {
+        long long dx = _vx[b] - _vx[a], dy = _vy[b] - _vy[a];
+        if (flipped) {
+            dx = -dx;
+            dy = -dy;
+        }
+        return (dy == 0 && dx > 0) || dy < 0;
+    }
+
+    bool inTriangle(int i0, int i1, int i2, long long px, long long py, int texel[2]) const {
+        long long area = cross(i0, i1, _vx[i2], _vy[i2]);
+        if (area == 0) return false;
+        long long w0 = cross(i1, i2, px, py);
+        long long w1 = cross(i2, i0, px, py);
+        long long w2 = cross(i0, i1, px, py);
+        const bool flipped = area < 0;
+        if (flipped) {
+            area = -area;
+            w0 = -w0;
+            w1 = -w1;
+            w2 = -w2;
+        }
+        const long long b0 = isTopLeft(i1, i2, flipped) ? 0 : -1;
+        const long long b1 = isTopLeft(i2, i0, flipped) ? 0 : -1;
+        const long long b2 = isTopLeft(i0, i1, flipped) ? 0 : -1;
+        if (w0 + b0 < 0 || w1 + b1 < 0 || w2 + b2 < 0) return false;
+        texel[0] = static_cast<int>((w0 * _tu[i0] + w1 * _tu[i1] + w2 * _tu[i2]) / area);
+        texel[1] = static_cast<int>((w0 * _tv[i0] + w1 * _tv[i1] + w2 * _tv[i2]) / area);
+        return true;
+    }
+
+    SnappedQuad _quad;
+    long long _height;
+    long long _vx[4] = {}, _vy[4] = {};
+    long long _tu[4] = {}, _tv[4] = {};
 };
 
 bool pixelsTouchDirect(const Sprite* first, const Sprite* second, const PixelBox& box) {
-    const Coverage a(first);
-    const Coverage b(second);
-    if (!a.isDrawn() || !b.isDrawn()) return false;
-    for (int y = box.bottom; y < box.top; ++y) {
-        for (int x = box.left; x < box.right; ++x) {
-            const Vec2 centre(float(x) + 0.5f, float(y) + 0.5f);
-            if (a.covers(centre) && b.covers(centre)) return true;
+    const Coverage a(snapQuad(first, box), box);
+    const Coverage b(snapQuad(second, box), box);
+    for (int y = 0; y < box.height(); ++y) {
+        for (int x = 0; x < box.width(); ++x) {
+            if (a.covers(x, y) && b.covers(x, y)) return true;
         }
     }
     return false;
@@ -262,21 +315,17 @@ engine::RenderTexture* scratchTexture(int width, int height) {
 bool drawAlone(engine::RenderTexture* target, const Sprite* sprite, const PixelBox& box,
                std::vector<uint8_t>& alpha) {
     target->beginWithClear(0, 0, 0, 0);
-    if (sprite->isVisible() && sprite->getOpacity() != 0 && sprite->getTexture()) {
-        const AffineTransform toPixels{1.0f,  0.0f, 0.0f,
-                                       -1.0f, 0.0f, float(target->getPixelsHigh())};
-        const AffineTransform transform =
-            sprite->getNodeToWorldTransform()
-                .concat(AffineTransform::translation(-float(box.left), -float(box.bottom)))
-                .concat(toPixels);
-        Sprite::Quad quad = sprite->getQuad();
-        for (engine::Vertex& v : quad.corners) {
-            v.position = transform.apply(v.position);
-            v.color = engine::Color4B{255, 255, 255, 255};
+    const SnappedQuad quad = snapQuad(sprite, box);
+    if (quad.drawn) {
+        const float height = float(target->getPixelsHigh());
+        engine::Vertex corners[4];
+        for (int i = 0; i < 4; ++i) {
+            corners[i].position = Vec2(float(quad.x[i]), height - float(quad.y[i]));
+            corners[i].color = engine::Color4B{255, 255, 255, 255};
+            corners[i].texCoord = quad.uv[i];
         }
-        engine::SDLRenderer::sharedOffscreen()->drawTriangles(sprite->getTexture(), quad.corners, 4,
-                                                              Sprite::kQuadIndices, 6,
-                                                              engine::BlendMode::Alpha);
+        engine::SDLRenderer::sharedOffscreen()->drawTriangles(
+            sprite->getTexture(), corners, 4, Sprite::kQuadIndices, 6, engine::BlendMode::Alpha);
     }
     target->end();
     const std::vector<uint8_t> rgba =

@@ -25,8 +25,7 @@
 
 #include "engine/Ref.h"
 #include "engine/Value.h"
-
-class TaskObject;
+#include "tasks/TaskObject.h"
 
 class OZTaskManager : public engine::Ref {
 public:

@@ -17,7 +17,7 @@
 #include "engine/Ref.h"
 #include "engine/Value.h"
 
-class TaskConditionBase;
+#include "tasks/TaskConditionBase.h"
 
 class TaskObject : public engine::Ref {
 public:

@@ -1,0 +1,220 @@
+#include "app/AdsAndroid.h"
+
+#include <climits>
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+
+#include "app/DataEnvironment.h"
+#include "app/OZHostServices.h"
+#include "engine/Log.h"
+#include "engine/MainThreadQueue.h"
+#include "engine/SettingsStore.h"
+
+namespace {
+
+// The 91 codes identify this app at that store; they follow the id order.
+constexpr std::array<AdsAndroid::Product, AdsAndroid::kProductCount> kProducts{{
+    {"com.fishing.glod1", "91.fishing.glod1", 250, 0, 0},
+    {"com.fishing.glod2", "91.fishing.glod2", 550, 0, 0},
+    {"com.fishing.glod3", "91.fishing.glod3", 1300, 0, 0},
+    {"com.fishing.glod4", "91.fishing.glod4", 3100, 0, 0},
+    {"com.fishing.glod5", "91.fishing.glod5", 7500, 0, 0},
+    {"com.fishing.glod6", "91.fishing.glod6", 36000, 0, 0},
+    {"com.fishing.magic1", "91.fishing.magic1", 0, kMagicLightning, 6},
+    {"com.fishing.magic2", "91.fishing.magic2", 0, kMagicNet, 6},
+    {"com.fishing.magic3", "91.fishing.magic3", 0, kMagicIce, 6},
+}};
+
+OZHostServices* g_host = nullptr;
+bool g_adShown = false;
+
+bool onMainThread() {
+    return engine::MainThreadQueue::getInstance().isMainThread();
+}
+
+// Outgoing calls use the host's environment, which belongs to the main
+// thread; a call from elsewhere is replayed there.
+template <class Call>
+bool deferredToMainThread(Call call) {
+    if (onMainThread()) return false;
+    engine::MainThreadQueue::getInstance().post(std::move(call));
+    return true;
+}
+
+// Credits units × perUnit onto a balance, or explains why not.
+bool creditUnits(const char* what, const std::string& name, int count, int perUnit, int balance,
+                 const std::function<void(int)>& apply) {
+    if (count <= 0) {
+        engine::logWarning("purchase: refused %s '%s' with count %d: nothing credited", what,
+                           name.c_str(), count);
+        return false;
+    }
+    if (count > INT_MAX / perUnit) {
+        engine::logWarning("purchase: refused %s '%s' x %d: the credit overflows; nothing credited",
+                           what, name.c_str(), count);
+        return false;
+    }
+    const int credit = count * perUnit;
+    if (balance > INT_MAX - credit) {
+        engine::logWarning(
+            "purchase: refused %s '%s' x %d: the balance would overflow; nothing credited", what,
+            name.c_str(), count);
+        return false;
+    }
+    apply(credit);
+    return true;
+}
+
+bool creditProduct(const AdsAndroid::Product* product, const std::string& name, int count,
+                   const char* what) {
+    if (!product) {
+        engine::logWarning("purchase: unknown %s '%s': nothing credited", what, name.c_str());
+        return false;
+    }
+    DataEnvironment* data = DataEnvironment::sharedData();
+    if (product->gold > 0) {
+        return creditUnits(what, name, count, product->gold, data->getCurGold(),
+                           [data](int credit) { data->addGold(credit); });
+    }
+    const MagicType type = product->magicType;
+    return creditUnits(what, name, count, product->magicItems, data->getCurMagicCount(type),
+                       [data, type](int credit) { data->addMagicCount(credit, type); });
+}
+
+}  // namespace
+
+const std::array<AdsAndroid::Product, AdsAndroid::kProductCount>& AdsAndroid::products() {
+    return kProducts;
+}
+
+const AdsAndroid::Product* AdsAndroid::findProduct(const std::string& productId) {
+    for (const Product& product : kProducts) {
+        if (productId == product.productId) return &product;
+    }
+    return nullptr;
+}
+
+const AdsAndroid::Product* AdsAndroid::findProduct91(const std::string& code) {
+    for (const Product& product : kProducts) {
+        if (code == product.code91) return &product;
+    }
+    return nullptr;
+}
+
+void AdsAndroid::setHost(OZHostServices* host) {
+    g_host = host;
+    if (!host) g_adShown = false;
+}
+
+OZHostServices* AdsAndroid::getHost() {
+    return g_host;
+}
+
+void AdsAndroid::showAndroidAds(bool show) {
+    if (deferredToMainThread([show] { showAndroidAds(show); })) return;
+    if (!g_host) {
+        g_adShown = false;
+        return;
+    }
+    g_adShown = show;
+    g_host->setAdsVisible(show);
+}
+
+void AdsAndroid::showAdWall() {
+    if (deferredToMainThread([] { showAdWall(); })) return;
+    if (g_host) g_host->showAdWall();
+}
+
+void AdsAndroid::queryPrice() {
+    if (deferredToMainThread([] { queryPrice(); })) return;
+    if (g_host) g_host->queryProductInfo();
+}
+
+void AdsAndroid::buy(const char* productId) {
+    if (!productId || !*productId) {
+        engine::logWarning("purchase: buy without a product id ignored");
+        return;
+    }
+    const std::string id = productId;
+    if (deferredToMainThread([id] { buy(id.c_str()); })) return;
+    if (g_host) g_host->buy(id);
+}
+
+void AdsAndroid::sendMail() {
+    if (deferredToMainThread([] { sendMail(); })) return;
+    if (g_host) g_host->sendMail();
+}
+
+void AdsAndroid::quitGame() {
+    if (deferredToMainThread([] { quitGame(); })) return;
+    if (g_host) g_host->quitGame();
+}
+
+bool AdsAndroid::isShowAd() {
+    return g_host != nullptr && g_adShown;
+}
+
+bool AdsAndroid::creditPurchase(const std::string& productId, int count) {
+    return creditProduct(findProduct(productId), productId, count, "product id");
+}
+
+bool AdsAndroid::creditPurchase91(const std::string& code, int count) {
+    return creditProduct(findProduct91(code), code, count, "91 product code");
+}
+
+bool AdsAndroid::creditOfferWall(int amount) {
+    DataEnvironment* data = DataEnvironment::sharedData();
+    return creditUnits("offer-wall payout", "gold", amount, 1, data->getCurGold(),
+                       [data](int credit) { data->addGold(credit); });
+}
+
+std::string AdsAndroid::getPrice(const std::string& key) {
+    if (key.empty()) return "";
+    return engine::SettingsStore::getInstance().getStringForKey(key);
+}
+
+void AdsAndroid::setPrice(const std::string& key, const std::string& value) {
+    if (key.empty()) {
+        engine::logWarning("host: setPrice with an empty key ignored");
+        return;
+    }
+    engine::SettingsStore& store = engine::SettingsStore::getInstance();
+    store.setStringForKey(key, value);
+    if (!store.flush()) engine::logError("host: price '%s' kept in memory only", key.c_str());
+}
+
+void AdsAndroid::setAdWallShow(bool show) {
+    engine::SettingsStore& store = engine::SettingsStore::getInstance();
+    store.setBoolForKey(dataKey::kHideWall, !show);
+    if (!store.flush()) engine::logError("host: offer-wall switch kept in memory only");
+}
+
+std::string AdsAndroid::getPriceFromAnyThread(const std::string& key,
+                                              std::chrono::milliseconds timeout) {
+    if (onMainThread()) return getPrice(key);
+
+    // Shared with the posted read, which may run after this call gave up.
+    struct Pending {
+        std::mutex mutex;
+        std::condition_variable done;
+        bool ready = false;
+        std::string value;
+    };
+    auto pending = std::make_shared<Pending>();
+    engine::MainThreadQueue::getInstance().post([pending, key] {
+        std::string value = getPrice(key);
+        std::lock_guard<std::mutex> lock(pending->mutex);
+        pending->value = std::move(value);
+        pending->ready = true;
+        pending->done.notify_all();
+    });
+    std::unique_lock<std::mutex> lock(pending->mutex);
+    if (!pending->done.wait_for(lock, timeout, [&] { return pending->ready; })) {
+        engine::logWarning("host: getPrice('%s') got no frame within %lld ms; answered \"\"",
+                           key.c_str(), static_cast<long long>(timeout.count()));
+        return "";
+    }
+    return pending->value;
+}

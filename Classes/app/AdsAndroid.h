@@ -1,0 +1,112 @@
+#pragma once
+// The game's side of the bridge to the host activity.
+//
+// Outgoing: static operations that ask the host for the ad banner, the offer
+// wall, prices, a purchase, mail or quitting. Each one goes to the installed
+// OZHostServices (setHost); with none installed it does nothing and the ad
+// banner counts as hidden. On Android the installed host calls the void
+// instance method named in the HostMethod constants below on an
+// uninitialised instance of kHostClass.
+//
+// Incoming: the credit path (purchases, offer-wall payouts) and the settings
+// the host writes (prices, the offer-wall switch). The JNI callbacks and the
+// desktop sandbox store both come through here, so a purchase is credited
+// the same way whoever reports it. Refused calls (unknown product, count of
+// zero or less, a credit that would overflow) change nothing and log one
+// warning.
+//
+// Threads: everything here is main-thread only except
+// getPriceFromAnyThread. Outgoing calls made on another thread are moved to
+// the main thread.
+
+#include <array>
+#include <chrono>
+#include <string>
+
+#include "app/GameTypes.h"
+
+class OZHostServices;
+
+/// A host activity method: its name and JNI signature.
+struct HostMethod {
+    const char* name;
+    const char* signature;
+};
+
+class AdsAndroid {
+  public:
+    static constexpr const char* kHostClass = "com/ozmari/fish/FishActivity";
+    /// Argument: the text "true" or "false".
+    static constexpr HostMethod kSetAdsVisible{"setAdsVisible", "(Ljava/lang/String;)V"};
+    static constexpr HostMethod kShowAdWall{"showAdWall", "()V"};
+    static constexpr HostMethod kQueryProductInfo{"queryProductInfo", "()V"};
+    /// Argument: the product id.
+    static constexpr HostMethod kBuy{"buy", "(Ljava/lang/String;)V"};
+    static constexpr HostMethod kSendMail{"sendMail", "()V"};
+    static constexpr HostMethod kQuitGame{"quitGame", "()V"};
+
+    /// One purchasable product: its id, its code at the 91 store, and what
+    /// one unit credits (gold, or magicItems items of magicType).
+    struct Product {
+        const char* productId;
+        const char* code91;
+        int gold;
+        MagicType magicType;
+        int magicItems;
+    };
+    static constexpr int kProductCount = 9;
+    /// The credit table, in the order ids are matched.
+    static const std::array<Product, kProductCount>& products();
+    /// The product with this id (or 91 code), or null.
+    static const Product* findProduct(const std::string& productId);
+    static const Product* findProduct91(const std::string& code);
+
+    // Host ------------------------------------------------------------------
+    /// Installs the host (not owned; null removes it). Removing the host
+    /// marks the banner hidden.
+    static void setHost(OZHostServices* host);
+    static OZHostServices* getHost();
+
+    // Outgoing calls ----------------------------------------------------------
+    /// Records the requested visibility (false with no host) and asks the
+    /// host to show or hide the banner.
+    static void showAndroidAds(bool show);
+    static void showAdWall();
+    static void queryPrice();
+    /// A null or empty id is refused (logged).
+    static void buy(const char* productId);
+    static void sendMail();
+    static void quitGame();
+    /// The last banner visibility asked of a host; false with no host.
+    static bool isShowAd();
+
+    // Credit path (main thread) ---------------------------------------------
+    /// Credits `count` units of the product: gold through addGold, magic
+    /// items through addMagicCount (each posts its notification and saves).
+    /// Returns false, crediting nothing, for an unknown id, a count of zero
+    /// or less, or a credit that would overflow the balance.
+    static bool creditPurchase(const std::string& productId, int count);
+    /// The same, with the 91 store's product code.
+    static bool creditPurchase91(const std::string& code, int count);
+    /// An offer-wall payout; refused for zero or less, or when the balance
+    /// would overflow.
+    static bool creditOfferWall(int amount);
+
+    // Settings written by the host (main thread) ------------------------------
+    /// The stored string under key, or "" when none is stored.
+    static std::string getPrice(const std::string& key);
+    /// Stores the value under key and flushes. An empty key is refused.
+    static void setPrice(const std::string& key, const std::string& value);
+    /// Stores "K_USER_HIDE_WALL" = !show and flushes.
+    static void setAdWallShow(bool show);
+
+    // Threads -------------------------------------------------------------------
+    /// getPrice from any thread. Off the main thread it posts the read to
+    /// the main-thread queue and waits up to `timeout` for the next frame to
+    /// run it; when no frame comes in time it logs and returns "", so a host
+    /// that blocks the main thread cannot deadlock it. The read runs after
+    /// any earlier-posted callback, so a price set just before is seen.
+    static constexpr std::chrono::milliseconds kPriceTimeout{1000};
+    static std::string getPriceFromAnyThread(const std::string& key,
+                                             std::chrono::milliseconds timeout = kPriceTimeout);
+};

@@ -1,0 +1,29 @@
+#pragma once
+// What the game asks of the host that runs it: the ad banner, the offer
+// wall, in-app purchases, mail and quitting. AdsAndroid forwards its
+// outgoing calls to the installed implementation (the JNI bridge on Android,
+// the desktop host on Linux); with none installed the calls do nothing.
+//
+// Every operation is called on the game's main thread. Default bodies do
+// nothing, so an implementation overrides only what it offers.
+
+#include <string>
+
+class OZHostServices {
+  public:
+    virtual ~OZHostServices() = default;
+
+    /// Shows or hides the ad banner.
+    virtual void setAdsVisible(bool show) {}
+    /// Opens the offer wall (offers from other apps that pay gold).
+    virtual void showAdWall() {}
+    /// Asks the store for its display prices; they come back through
+    /// AdsAndroid::setPrice.
+    virtual void queryProductInfo() {}
+    /// Starts the purchase of one product; success comes back through
+    /// AdsAndroid::creditPurchase.
+    virtual void buy(const std::string& productId) {}
+    virtual void sendMail() {}
+    /// Ends the app.
+    virtual void quitGame() {}
+};

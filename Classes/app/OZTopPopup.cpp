@@ -1,0 +1,241 @@
+#include "app/OZTopPopup.h"
+
+#include <algorithm>
+
+#include "app/AdsAndroid.h"
+#include "engine/ActionInterval.h"
+#include "engine/Director.h"
+#include "engine/Label.h"
+#include "engine/Log.h"
+#include "engine/Scene.h"
+#include "engine/Sprite.h"
+#include "engine/SpriteFrameCache.h"
+#include "engine/TextureCache.h"
+
+namespace {
+
+constexpr const char* kImageKey = "image";
+constexpr const char* kTextKey = "text";
+constexpr const char* kIsFrameKey = "isFrame";
+constexpr int kContentZ = 2;
+
+// The panel every scene's notices go through.
+engine::RefPtr<OZTopPopup> g_shared;
+
+engine::Sprite* spriteFromFile(const char* file) {
+    if (engine::Sprite* sprite = engine::Sprite::create(file)) return sprite;
+    engine::logError("top notice: picture '%s' is missing; drawing without it", file);
+    return engine::Sprite::create();
+}
+
+// Nothing drawn: no texture and an empty rectangle (an empty sprite with a
+// rectangle would draw a flat quad).
+void clearSprite(engine::Sprite* sprite) {
+    sprite->setTexture(nullptr);
+    sprite->setTextureRect(engine::Rect());
+}
+
+void showWholeTexture(engine::Sprite* sprite, engine::Texture2D* texture) {
+    sprite->setTexture(texture);
+    sprite->setTextureRect(engine::Rect(engine::Vec2(), texture->getContentSize()));
+}
+
+// A panel left in the running scene by an earlier visit (a scene popped back
+// to): scene children and their children, where the play scene puts it.
+OZTopPopup* findPanelIn(engine::Node* scene) {
+    for (engine::Node* child : scene->getChildren()) {
+        if (auto* panel = dynamic_cast<OZTopPopup*>(child)) return panel;
+        for (engine::Node* grandChild : child->getChildren()) {
+            if (auto* panel = dynamic_cast<OZTopPopup*>(grandChild)) return panel;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+OZTopPopup* OZTopPopup::create() {
+    return engine::createObject<OZTopPopup>();
+}
+
+OZTopPopup* OZTopPopup::sharedPopup() {
+    if (g_shared && g_shared->isInRunningScene()) return g_shared.get();
+    engine::Scene* running = engine::Director::getInstance().getRunningScene();
+    if (running) {
+        if (OZTopPopup* panel = findPanelIn(running)) {
+            g_shared = panel;
+            return panel;
+        }
+    }
+    // Made before any scene ran: it still has its queue and timers, so it
+    // joins the first running scene instead of being replaced.
+    if (g_shared && !g_shared->_attached && !g_shared->getParent()) {
+        if (running) {
+            running->addChild(g_shared.get(), kZOrder);
+            g_shared->_attached = true;
+        }
+        return g_shared.get();
+    }
+    g_shared = create();
+    return g_shared.get();
+}
+
+bool OZTopPopup::init() {
+    if (!LayerColor::init()) return false;
+    _queue.clear();
+    _busy = false;
+
+    if (engine::Scene* running = engine::Director::getInstance().getRunningScene()) {
+        running->addChild(this, kZOrder);
+        _attached = true;
+    }
+
+    _panel = spriteFromFile(kPanelPicture);
+    const engine::Size panelSize = _panel->getContentSize();
+    _panelWidth = panelSize.width;
+    _panelHeight = panelSize.height;
+    const float w = _panelWidth;
+    const float h = _panelHeight;
+    _panel->setScale(kPanelScale);
+    _panel->setPosition(w / 2.0f, h / 2.0f);
+    addChild(_panel.get());
+
+    _pictureSprite = spriteFromFile(kDefaultPicture);
+    _pictureSprite->setVisible(false);
+    _pictureSprite->setPosition(0.0f, h / 2.0f);
+    addChild(_pictureSprite.get(), kContentZ);
+
+    _frameSprite = engine::Sprite::create();
+    _frameSprite->setVisible(false);
+    _frameSprite->setPosition(0.0f, h / 2.0f);
+    addChild(_frameSprite.get(), kContentZ);
+
+    _textLabel =
+        engine::Label::create("", kFont, kSmallFontSize, engine::Size(std::max(0.0f, w - 20.0f), h),
+                              engine::TextHAlignment::Center, engine::TextVAlignment::Center);
+    if (!_textLabel) return false;
+    _textLabel->setPosition(250.0f, h / 2.0f);
+    addChild(_textLabel.get(), kContentZ);
+    return true;
+}
+
+bool OZTopPopup::checkInfoArr() const {
+    return _pictureSprite && _frameSprite && _textLabel;
+}
+
+float OZTopPopup::fontSizeForText(const std::string& text) {
+    return text.size() > kLongTextBytes ? kSmallFontSize : kLargeFontSize;
+}
+
+void OZTopPopup::showImageAndText(const char* image, const char* text, bool isFrame) {
+    if (!checkInfoArr()) return;
+    const std::string imageName = image ? image : "";
+    const std::string message = text ? text : "";
+    if (_busy) {
+        _queue.push_back(engine::ValueMap{{kImageKey, engine::Value(imageName)},
+                                          {kTextKey, engine::Value(message)},
+                                          {kIsFrameKey, engine::Value(isFrame ? "1" : "0")}});
+        return;
+    }
+    _busy = true;
+    // An ad banner covers the top edge: come in from the side below it.
+    present(imageName, message, isFrame, !AdsAndroid::isShowAd());
+}
+
+void OZTopPopup::showImageAndTextFromSide(const char* image, const char* text, bool isFrame) {
+    if (!checkInfoArr()) return;
+    if (_busy) {
+        showImageAndText(image, text, isFrame);
+        return;
+    }
+    _busy = true;
+    present(image ? image : "", text ? text : "", isFrame, false);
+}
+
+void OZTopPopup::present(const std::string& image, const std::string& text, bool isFrame,
+                         bool fromTop) {
+    _fromTop = fromTop;
+    showPicture(image, isFrame);
+
+    if (engine::Texture2D* panel = engine::TextureCache::getInstance().addImage(
+            fromTop ? kPanelPicture : kSidePanelPicture)) {
+        showWholeTexture(_panel.get(), panel);
+    }
+
+    _textLabel->setString(text);
+    _textLabel->setFontSize(fontSizeForText(text));
+
+    const engine::Size win = engine::Director::getInstance().getWinSize();
+    const float w = _panelWidth;
+    const float h = _panelHeight;
+    if (fromTop) {
+        setPosition(win.width / 2.0f - w / 2.0f, win.height);
+        slideTo(win.width / 2.0f - w / 2.0f, win.height - h - 3.0f);
+    } else {
+        setPosition(win.width, win.height - h - 100.0f);
+        slideTo(win.width - w - 40.0f, win.height - h - 100.0f);
+    }
+    scheduleOnce([this](float dt) { close(dt); }, kShowSeconds, kCloseKey);
+}
+
+void OZTopPopup::showPicture(const std::string& image, bool isFrame) {
+    engine::Sprite* shown = nullptr;
+    if (isFrame) {
+        _pictureSprite->setVisible(false);
+        _frameSprite->setVisible(true);
+        if (engine::SpriteFrame* frame =
+                engine::SpriteFrameCache::getInstance().getSpriteFrameByName(image)) {
+            _frameSprite->setSpriteFrame(frame);
+        } else {
+            clearSprite(_frameSprite.get());
+        }
+        shown = _frameSprite.get();
+    } else {
+        _frameSprite->setVisible(false);
+        _pictureSprite->setVisible(true);
+        if (engine::Texture2D* texture = engine::TextureCache::getInstance().addImage(image)) {
+            showWholeTexture(_pictureSprite.get(), texture);
+        } else {
+            clearSprite(_pictureSprite.get());
+        }
+        shown = _pictureSprite.get();
+    }
+    // The picture is as wide as the panel is high.
+    const float width = shown->getContentSize().width;
+    shown->setScale(width > 0.0f ? _panelHeight / width : 1.0f);
+}
+
+void OZTopPopup::slideTo(float x, float y) {
+    stopActionByTag(kSlideTag);
+    if (engine::MoveTo* move = engine::MoveTo::create(kSlideSeconds, engine::Vec2(x, y))) {
+        move->setTag(kSlideTag);
+        runAction(move);
+    }
+}
+
+void OZTopPopup::close(float) {
+    const engine::Size win = engine::Director::getInstance().getWinSize();
+    if (_fromTop) {
+        slideTo(getPositionX(), win.height + 10.0f);
+    } else {
+        slideTo(win.width + 50.0f, getPositionY());
+    }
+    unschedule(kCloseKey);
+    _busy = false;
+
+    if (_queue.empty()) return;
+    const engine::ValueMap next = std::move(_queue.front());
+    _queue.erase(_queue.begin());
+    // Starts at once; its slide-in replaces the slide-out begun above.
+    showImageAndText(next.at(kImageKey).asString().c_str(), next.at(kTextKey).asString().c_str(),
+                     next.at(kIsFrameKey).asString() == "1");
+}
+
+bool OZTopPopup::isInRunningScene() const {
+    engine::Scene* running = engine::Director::getInstance().getRunningScene();
+    if (!running) return false;
+    for (const engine::Node* node = this; node; node = node->getParent()) {
+        if (node == running) return true;
+    }
+    return false;
+}
