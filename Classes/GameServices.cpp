@@ -1,6 +1,9 @@
 #include "GameServices.h"
 
 #include "AppDelegate.h"
+#include "tasks/OZTaskDataModel.h"
+#include "tasks/OZTaskManager.h"
+#include "tasks/OZTimingTaskManager.h"
 
 // Launch steps run in the order added, after the design resolution is fixed
 // and before the main menu is shown. Their order matters: the task manager
@@ -11,5 +14,11 @@
 //   3. "timed task manager"  OZTimingTaskManager::sharedInstance()->init()
 void installGame(AppDelegate& app) {
     registerSceneTable();
-    (void)app;
+    app.addLaunchStep("task manager", [] {
+        // Never destroyed: it listens for the whole process.
+        auto* manager = new OZTaskManager();
+        manager->init();
+    });
+    app.addLaunchStep("task data model", [] { OZTaskDataModel::sharedInstance()->init(); });
+    app.addLaunchStep("timed task manager", [] { OZTimingTaskManager::sharedInstance()->init(); });
 }

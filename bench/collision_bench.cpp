@@ -89,19 +89,24 @@ void BM_PixelTestRatio(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
     Pairs& p = pairs();
     double direct = 0, rendered = 0;
+    size_t disagreements = 0;
     for (auto _ : state) {
         for (const auto& [a, b] : p.pairs) {
             auto t0 = Clock::now();
-            benchmark::DoNotOptimize(
-                OZUtils::isCollisionBetweenSprite(a, b, OZUtils::CollisionMethod::Direct));
+            const bool d =
+                OZUtils::isCollisionBetweenSprite(a, b, OZUtils::CollisionMethod::Direct);
             auto t1 = Clock::now();
-            benchmark::DoNotOptimize(
-                OZUtils::isCollisionBetweenSprite(a, b, OZUtils::CollisionMethod::RenderTexture));
+            const bool r =
+                OZUtils::isCollisionBetweenSprite(a, b, OZUtils::CollisionMethod::RenderTexture);
             auto t2 = Clock::now();
+            benchmark::DoNotOptimize(d);
+            benchmark::DoNotOptimize(r);
+            disagreements += d != r;
             direct += std::chrono::duration<double>(t1 - t0).count();
             rendered += std::chrono::duration<double>(t2 - t1).count();
         }
     }
+    state.counters["disagreements"] = double(disagreements);
     const double n = double(state.iterations()) * double(p.pairs.size());
     state.counters["direct_us_per_pair"] = direct / n * 1e6;
     state.counters["render_us_per_pair"] = rendered / n * 1e6;

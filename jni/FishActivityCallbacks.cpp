@@ -37,8 +37,8 @@ JNIEXPORT jstring JNICALL Java_com_ozmari_fish_FishActivity_getPrice(JNIEnv* env
     return javaFromUtf8(env, value);
 }
 
-JNIEXPORT void JNICALL Java_com_ozmari_fish_FishActivity_setPrice(JNIEnv* env, jobject,
-                                                                  jstring key, jstring value) {
+JNIEXPORT void JNICALL Java_com_ozmari_fish_FishActivity_setPrice(JNIEnv* env, jobject, jstring key,
+                                                                  jstring value) {
     jniglue::applyOnGameThread([name = utf8FromJava(env, key), text = utf8FromJava(env, value)] {
         AdsAndroid::setPrice(name, text);
     });
@@ -55,8 +55,7 @@ JNIEXPORT void JNICALL Java_com_ozmari_fish_FishActivity_buyCoin(JNIEnv*, jobjec
 }
 
 JNIEXPORT void JNICALL Java_com_ozmari_fish_FishActivity_buySuccess(JNIEnv* env, jobject,
-                                                                    jstring productId,
-                                                                    jint count) {
+                                                                    jstring productId, jint count) {
     jniglue::applyOnGameThread([id = utf8FromJava(env, productId), n = static_cast<int>(count)] {
         AdsAndroid::creditPurchase(id, n);
     });
@@ -65,9 +64,10 @@ JNIEXPORT void JNICALL Java_com_ozmari_fish_FishActivity_buySuccess(JNIEnv* env,
 JNIEXPORT void JNICALL Java_com_ozmari_fish_FishActivity_buySuccess91(JNIEnv* env, jobject,
                                                                       jstring productCode,
                                                                       jint count) {
-    jniglue::applyOnGameThread([code = utf8FromJava(env, productCode), n = static_cast<int>(count)] {
-        AdsAndroid::creditPurchase91(code, n);
-    });
+    jniglue::applyOnGameThread(
+        [code = utf8FromJava(env, productCode), n = static_cast<int>(count)] {
+            AdsAndroid::creditPurchase91(code, n);
+        });
 }
 
 }  // extern "C"

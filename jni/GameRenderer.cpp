@@ -80,9 +80,8 @@ void touch(engine::TouchPhase phase, jint id, jfloat x, jfloat y) {
 
 jboolean key(engine::KeypadKey which) {
     if (!onGameThread()) {
-        jniglue::applyOnGameThread([which] {
-            engine::Director::getInstance().getKeypadDispatcher()->dispatchKey(which);
-        });
+        jniglue::applyOnGameThread(
+            [which] { engine::Director::getInstance().getKeypadDispatcher()->dispatchKey(which); });
         return JNI_TRUE;
     }
     return engine::Director::getInstance().getKeypadDispatcher()->dispatchKey(which) ? JNI_TRUE
@@ -93,7 +92,9 @@ jboolean key(engine::KeypadKey which) {
 
 namespace jniglue {
 
-bool isGameThreadBound() { return g_bound.load(); }
+bool isGameThreadBound() {
+    return g_bound.load();
+}
 
 void applyOnGameThread(std::function<void()> work) {
     if (!work) return;
@@ -114,8 +115,8 @@ JNIEXPORT jint JNI_OnLoad(JavaVM* vm, void*) {
 }
 
 JNIEXPORT void JNICALL Java_com_ozmari_fish_GameRenderer_nativeSetPaths(JNIEnv* env, jclass,
-                                                                         jstring resourceDir,
-                                                                         jstring dataDir) {
+                                                                        jstring resourceDir,
+                                                                        jstring dataDir) {
     const std::string resources = utf8FromJava(env, resourceDir);
     const std::string data = utf8FromJava(env, dataDir);
     auto apply = [resources, data] {
@@ -132,8 +133,8 @@ JNIEXPORT void JNICALL Java_com_ozmari_fish_GameRenderer_nativeSetPaths(JNIEnv* 
     }
 }
 
-JNIEXPORT void JNICALL Java_com_ozmari_fish_GameRenderer_nativeInit(JNIEnv* env, jclass,
-                                                                     jint width, jint height) {
+JNIEXPORT void JNICALL Java_com_ozmari_fish_GameRenderer_nativeInit(JNIEnv* env, jclass, jint width,
+                                                                    jint height) {
     engine::MainThreadQueue::getInstance().bindToCurrentThread();
     g_bound.store(true);
     host().setEnv(env);
@@ -153,8 +154,9 @@ JNIEXPORT void JNICALL Java_com_ozmari_fish_GameRenderer_nativeInit(JNIEnv* env,
 
 JNIEXPORT void JNICALL Java_com_ozmari_fish_GameRenderer_nativeRender(JNIEnv* env, jclass) {
     if (!onGameThread()) {
-        engine::logError("android: nativeRender off the game's thread (or before nativeInit); "
-                         "frame skipped");
+        engine::logError(
+            "android: nativeRender off the game's thread (or before nativeInit); "
+            "frame skipped");
         return;
     }
     host().setEnv(env);
@@ -187,26 +189,24 @@ JNIEXPORT void JNICALL Java_com_ozmari_fish_GameRenderer_nativeOnResume(JNIEnv*,
 }
 
 JNIEXPORT void JNICALL Java_com_ozmari_fish_GameRenderer_nativeTouchesBegin(JNIEnv*, jclass,
-                                                                             jint id, jfloat x,
-                                                                             jfloat y) {
+                                                                            jint id, jfloat x,
+                                                                            jfloat y) {
     touch(engine::TouchPhase::Began, id, x, y);
 }
 
-JNIEXPORT void JNICALL Java_com_ozmari_fish_GameRenderer_nativeTouchesMove(JNIEnv*, jclass,
-                                                                            jint id, jfloat x,
-                                                                            jfloat y) {
+JNIEXPORT void JNICALL Java_com_ozmari_fish_GameRenderer_nativeTouchesMove(JNIEnv*, jclass, jint id,
+                                                                           jfloat x, jfloat y) {
     touch(engine::TouchPhase::Moved, id, x, y);
 }
 
-JNIEXPORT void JNICALL Java_com_ozmari_fish_GameRenderer_nativeTouchesEnd(JNIEnv*, jclass,
-                                                                           jint id, jfloat x,
-                                                                           jfloat y) {
+JNIEXPORT void JNICALL Java_com_ozmari_fish_GameRenderer_nativeTouchesEnd(JNIEnv*, jclass, jint id,
+                                                                          jfloat x, jfloat y) {
     touch(engine::TouchPhase::Ended, id, x, y);
 }
 
 JNIEXPORT void JNICALL Java_com_ozmari_fish_GameRenderer_nativeTouchesCancel(JNIEnv*, jclass,
-                                                                              jint id, jfloat x,
-                                                                              jfloat y) {
+                                                                             jint id, jfloat x,
+                                                                             jfloat y) {
     touch(engine::TouchPhase::Cancelled, id, x, y);
 }
 

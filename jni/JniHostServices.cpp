@@ -22,15 +22,25 @@ void JniHostServices::setAdsVisible(bool show) {
     call(AdsAndroid::kSetAdsVisible, &argument);
 }
 
-void JniHostServices::showAdWall() { call(AdsAndroid::kShowAdWall, nullptr); }
+void JniHostServices::showAdWall() {
+    call(AdsAndroid::kShowAdWall, nullptr);
+}
 
-void JniHostServices::queryProductInfo() { call(AdsAndroid::kQueryProductInfo, nullptr); }
+void JniHostServices::queryProductInfo() {
+    call(AdsAndroid::kQueryProductInfo, nullptr);
+}
 
-void JniHostServices::buy(const std::string& productId) { call(AdsAndroid::kBuy, &productId); }
+void JniHostServices::buy(const std::string& productId) {
+    call(AdsAndroid::kBuy, &productId);
+}
 
-void JniHostServices::sendMail() { call(AdsAndroid::kSendMail, nullptr); }
+void JniHostServices::sendMail() {
+    call(AdsAndroid::kSendMail, nullptr);
+}
 
-void JniHostServices::quitGame() { call(AdsAndroid::kQuitGame, nullptr); }
+void JniHostServices::quitGame() {
+    call(AdsAndroid::kQuitGame, nullptr);
+}
 
 void JniHostServices::call(const HostMethod& method, const std::string* argument) {
     JNIEnv* env = _env;

@@ -32,7 +32,9 @@ void appendUtf16(std::u16string& out, char32_t c) {
     }
 }
 
-bool isContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
+bool isContinuation(unsigned char byte) {
+    return (byte & 0xC0) == 0x80;
+}
 
 std::string utf8FromUtf16(const std::u16string& text) {
     std::string out;

@@ -43,24 +43,25 @@ bool deferredToMainThread(Call call) {
     return true;
 }
 
-// Credits units × perUnit onto a balance, or explains why not.
-bool creditUnits(const char* what, const std::string& name, int count, int perUnit, int balance,
+// Credits count × perUnit onto a balance, or says in the log why not.
+// `what` names the request ("product id 'com.fishing.glod1'").
+bool creditUnits(const std::string& what, int count, int perUnit, int balance,
                  const std::function<void(int)>& apply) {
     if (count <= 0) {
-        engine::logWarning("purchase: refused %s '%s' with count %d: nothing credited", what,
-                           name.c_str(), count);
+        engine::logWarning("purchase: refused %s with count %d: nothing credited", what.c_str(),
+                           count);
         return false;
     }
     if (count > INT_MAX / perUnit) {
-        engine::logWarning("purchase: refused %s '%s' x %d: the credit overflows; nothing credited",
-                           what, name.c_str(), count);
+        engine::logWarning("purchase: refused %s x %d: the credit overflows; nothing credited",
+                           what.c_str(), count);
         return false;
     }
     const int credit = count * perUnit;
     if (balance > INT_MAX - credit) {
         engine::logWarning(
-            "purchase: refused %s '%s' x %d: the balance would overflow; nothing credited", what,
-            name.c_str(), count);
+            "purchase: refused %s x %d: the balance of %d would overflow; nothing credited",
+            what.c_str(), count, balance);
         return false;
     }
     apply(credit);
@@ -73,13 +74,14 @@ bool creditProduct(const AdsAndroid::Product* product, const std::string& name, 
         engine::logWarning("purchase: unknown %s '%s': nothing credited", what, name.c_str());
         return false;
     }
+    const std::string request = std::string(what) + " '" + name + "'";
     DataEnvironment* data = DataEnvironment::sharedData();
     if (product->gold > 0) {
-        return creditUnits(what, name, count, product->gold, data->getCurGold(),
+        return creditUnits(request, count, product->gold, data->getCurGold(),
                            [data](int credit) { data->addGold(credit); });
     }
     const MagicType type = product->magicType;
-    return creditUnits(what, name, count, product->magicItems, data->getCurMagicCount(type),
+    return creditUnits(request, count, product->magicItems, data->getCurMagicCount(type),
                        [data, type](int credit) { data->addMagicCount(credit, type); });
 }
 
@@ -166,7 +168,7 @@ bool AdsAndroid::creditPurchase91(const std::string& code, int count) {
 
 bool AdsAndroid::creditOfferWall(int amount) {
     DataEnvironment* data = DataEnvironment::sharedData();
-    return creditUnits("offer-wall payout", "gold", amount, 1, data->getCurGold(),
+    return creditUnits("offer-wall payout", amount, 1, data->getCurGold(),
                        [data](int credit) { data->addGold(credit); });
 }
 

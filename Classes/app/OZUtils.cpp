@@ -76,20 +76,20 @@ std::string OZUtils::formatText(const std::string& format, const std::vector<eng
         // A conversion: flags, width, precision, conversion letter. Widths
         // are bounded so a hostile text cannot ask for huge output.
         size_t j = i + 1;
-        std::string spec = "%";
+        std::string conversion = "%";
         while (j < format.size() && std::string("-+ 0#").find(format[j]) != std::string::npos) {
-            spec += format[j++];
+            conversion += format[j++];
         }
         size_t digits = 0;
         while (j < format.size() && std::isdigit(static_cast<unsigned char>(format[j]))) {
-            if (digits++ < 2) spec += format[j];
+            if (digits++ < 2) conversion += format[j];
             ++j;
         }
         if (j < format.size() && format[j] == '.') {
-            spec += format[j++];
+            conversion += format[j++];
             digits = 0;
             while (j < format.size() && std::isdigit(static_cast<unsigned char>(format[j]))) {
-                if (digits++ < 2) spec += format[j];
+                if (digits++ < 2) conversion += format[j];
                 ++j;
             }
         }
@@ -108,9 +108,9 @@ std::string OZUtils::formatText(const std::string& format, const std::vector<eng
             case 'u':
             case 'x':
             case 'X': {
-                spec += "ll";
-                spec += conv == 'i' ? 'd' : conv;
-                std::snprintf(buffer, sizeof buffer, spec.c_str(),
+                conversion += "ll";
+                conversion += conv == 'i' ? 'd' : conv;
+                std::snprintf(buffer, sizeof buffer, conversion.c_str(),
                               static_cast<long long>(nextArg().asInt64()));
                 out += buffer;
                 break;
@@ -118,19 +118,19 @@ std::string OZUtils::formatText(const std::string& format, const std::vector<eng
             case 'f':
             case 'g':
             case 'e': {
-                spec += conv;
-                std::snprintf(buffer, sizeof buffer, spec.c_str(), nextArg().asDouble());
+                conversion += conv;
+                std::snprintf(buffer, sizeof buffer, conversion.c_str(), nextArg().asDouble());
                 out += buffer;
                 break;
             }
             case 's':
             case '@': {
                 const std::string text = nextArg().asString();
-                spec += 's';
-                if (spec == "%s") {
+                conversion += 's';
+                if (conversion == "%s") {
                     out += text;
                 } else {
-                    std::snprintf(buffer, sizeof buffer, spec.c_str(), text.c_str());
+                    std::snprintf(buffer, sizeof buffer, conversion.c_str(), text.c_str());
                     out += buffer;
                 }
                 break;
@@ -174,15 +174,19 @@ struct PixelBox {
     int height() const { return top - bottom; }
 };
 
-// A sprite's quad as the pixel step sees it: corners relative to the box's
-// lower-left pixel, snapped to whole pixels, with their texture coordinates.
-// Both paths use the same snapped corners, so they draw the same shape.
+// A sprite's quad as the pixel step sees it, in the box's output pixels
+// (origin at the box's top-left, y down, like the off-screen picture):
+// corners snapped to whole pixels, with their texture coordinates. Both
+// paths start from the same corners, so they draw the same shape.
 struct SnappedQuad {
-    long long x[4] = {}, y[4] = {};  // box pixels, y up
-    engine::Vec2 uv[4];
+    engine::Vertex corners[4];
     const engine::Texture2D* texture = nullptr;
     bool drawn = false;
 };
+
+// Far-away corners are pulled in so the rasteriser's int arithmetic cannot
+// overflow; only sprites thousands of pixels across are affected.
+constexpr float kCornerLimit = 8000.0f;
 
 SnappedQuad snapQuad(const Sprite* sprite, const PixelBox& box) {
     SnappedQuad q;
@@ -194,96 +198,153 @@ SnappedQuad snapQuad(const Sprite* sprite, const PixelBox& box) {
     for (int i = 0; i < 4; ++i) {
         const Vec2 p = toBox.apply(quad.corners[i].position);
         if (!std::isfinite(p.x) || !std::isfinite(p.y)) return q;
-        // Clamp far-away corners so the integer maths below cannot overflow.
-        q.x[i] = std::llround(std::clamp(p.x, -1.0e7f, 1.0e7f));
-        q.y[i] = std::llround(std::clamp(p.y, -1.0e7f, 1.0e7f));
-        q.uv[i] = quad.corners[i].texCoord;
+        const float x = std::round(std::clamp(p.x, -kCornerLimit, kCornerLimit));
+        const float y = std::round(std::clamp(p.y, -kCornerLimit, kCornerLimit));
+        q.corners[i].position = Vec2(x, float(box.height()) - y);
+        q.corners[i].color = engine::Color4B{255, 255, 255, 255};
+        q.corners[i].texCoord = Vec2(std::clamp(quad.corners[i].texCoord.x, 0.0f, 1.0f),
+                                     std::clamp(quad.corners[i].texCoord.y, 0.0f, 1.0f));
     }
     q.drawn = true;
     return q;
 }
 
-// Which pixels of the box a snapped quad colours, computed the way the
-// software rasteriser fills triangles: pixel centres against integer edge
-// functions (half-pixel fixed point, y down), edges shared by the two
-// triangles split by the top-left rule, and texels from integer
-// barycentric interpolation of the corners' texel coordinates.
+// The quad's two triangles, each drawn on its own (so the renderer never
+// turns them into a rectangle copy).
+constexpr int kTriangleCorners[6] = {0, 1, 2, 2, 1, 3};
+
+// True when a triangle's texture runs across its position axes (frames
+// stored turned 90°); the renderer splits such triangles around their
+// centre, so the coverage below does the same, with the same arithmetic.
+bool isTransposed(const engine::Vertex& a, const engine::Vertex& b, const engine::Vertex& c) {
+    const Vec2 e1 = b.position - a.position;
+    const Vec2 e2 = c.position - a.position;
+    const float det = e1.x * e2.y - e2.x * e1.y;
+    if (std::fabs(det) < 1e-6f) return false;
+    const Vec2 f1 = b.texCoord - a.texCoord;
+    const Vec2 f2 = c.texCoord - a.texCoord;
+    const float dudx = (f1.x * e2.y - f2.x * e1.y) / det;
+    const float dudy = (f2.x * e1.x - f1.x * e2.x) / det;
+    const float dvdx = (f1.y * e2.y - f2.y * e1.y) / det;
+    const float dvdy = (f2.y * e1.x - f1.y * e2.x) / det;
+    return std::fabs(dudx) * 1000.0f < std::fabs(dudy) &&
+           std::fabs(dvdy) * 1000.0f < std::fabs(dvdx);
+}
+
+// Which pixels of the box a snapped quad colours, computed as the software
+// rasteriser fills a textured triangle: half-pixel fixed point, pixel
+// centres against integer edge functions with the top-left rule, and texels
+// from integer barycentric interpolation of the corners' texel coordinates
+// (the far texel edge pulled in by one so it stays inside the picture).
 class Coverage {
   public:
-    Coverage(const SnappedQuad& quad, const PixelBox& box) : _quad(quad), _height(box.height()) {
+    Coverage(const SnappedQuad& quad) : _texture(quad.texture) {
         if (!quad.drawn) return;
-        const int w = quad.texture->getPixelsWide();
-        const int h = quad.texture->getPixelsHigh();
-        for (int i = 0; i < 4; ++i) {
-            _vx[i] = quad.x[i] * 2;
-            _vy[i] = (_height - quad.y[i]) * 2;
-            _tu[i] = static_cast<long long>(quad.uv[i].x * float(w));
-            _tv[i] = static_cast<long long>(quad.uv[i].y * float(h));
+        for (int t = 0; t < 2; ++t) {
+            const engine::Vertex& a = quad.corners[kTriangleCorners[t * 3]];
+            const engine::Vertex& b = quad.corners[kTriangleCorners[t * 3 + 1]];
+            const engine::Vertex& c = quad.corners[kTriangleCorners[t * 3 + 2]];
+            if (!isTransposed(a, b, c)) {
+                addTriangle(a, b, c);
+                continue;
+            }
+            engine::Vertex centre = a;
+            centre.position = (a.position + b.position + c.position) / 3.0f;
+            centre.texCoord = (a.texCoord + b.texCoord + c.texCoord) / 3.0f;
+            addTriangle(centre, a, b);
+            addTriangle(centre, b, c);
+            addTriangle(centre, c, a);
         }
     }
 
-    /// Whether the pixel (x, y) of the box (y up) is coloured.
+    /// Whether the box pixel in column x, row y (counted from the top) is
+    /// coloured.
     bool covers(int x, int y) const {
-        if (!_quad.drawn) return false;
         const long long px = 2LL * x + 1;
-        const long long py = 2LL * (_height - 1 - y) + 1;
-        for (const auto& tri : kTriangles) {
-            int texel[2];
-            if (inTriangle(tri[0], tri[1], tri[2], px, py, texel)) {
-                return _quad.texture->alphaAt(texel[0], texel[1]) != 0;
-            }
+        const long long py = 2LL * y + 1;
+        for (size_t i = 0; i < _count; ++i) {
+            if (_triangles[i].colours(px, py, _texture)) return true;
         }
         return false;
     }
 
   private:
-    static constexpr int kTriangles[2][3] = {{0, 1, 2}, {2, 1, 3}};
-
-    long long cross(int a, int b, long long cx, long long cy) const {
-        return (_vx[b] - _vx[a]) * (cy - _vy[a]) - (_vy[b] - _vy[a]) * (cx - _vx[a]);
+    struct Point {
+        long long x, y;
+    };
+    static long long cross(const Point& a, const Point& b, long long cx, long long cy) {
+        return (b.x - a.x) * (cy - a.y) - (b.y - a.y) * (cx - a.x);
+    }
+    static bool isTopLeft(const Point& a, const Point& b, bool clockwise) {
+        if (clockwise) return (a.y == b.y && a.x < b.x) || b.y < a.y;
+        return (a.y == b.y && b.x < a.x) || a.y < b.y;
     }
 
-    // Top or left edge of a triangle wound so that inside is positive.
-    bool isTopLeft(int a, int b, bool flipped) const {
-        long long dx = _vx[b] - _vx[a], dy = _vy[b] - _vy[a];
-        if (flipped) {
-            dx = -dx;
-            dy = -dy;
+    struct Triangle {
+        Point d[3];
+        Point s[3];
+        long long area = 0;
+        bool clockwise = false;
+        long long bias[3] = {};
+
+        bool colours(long long px, long long py, const engine::Texture2D* texture) const {
+            long long w0 = cross(d[1], d[2], px, py);
+            long long w1 = cross(d[2], d[0], px, py);
+            long long w2 = cross(d[0], d[1], px, py);
+            if (!clockwise) {
+                w0 = -w0;
+                w1 = -w1;
+                w2 = -w2;
+            }
+            if (w0 + bias[0] < 0 || w1 + bias[1] < 0 || w2 + bias[2] < 0) return false;
+            const long long u =
+                (w0 * (s[0].x - s[2].x) + w1 * (s[1].x - s[2].x) + s[2].x * area) / area;
+            const long long v =
+                (w0 * (s[0].y - s[2].y) + w1 * (s[1].y - s[2].y) + s[2].y * area) / area;
+            return texture->alphaAt(int(u), int(v)) != 0;
         }
-        return (dy == 0 && dx > 0) || dy < 0;
-    }
+    };
 
-    bool inTriangle(int i0, int i1, int i2, long long px, long long py, int texel[2]) const {
-        long long area = cross(i0, i1, _vx[i2], _vy[i2]);
-        if (area == 0) return false;
-        long long w0 = cross(i1, i2, px, py);
-        long long w1 = cross(i2, i0, px, py);
-        long long w2 = cross(i0, i1, px, py);
-        const bool flipped = area < 0;
-        if (flipped) {
-            area = -area;
-            w0 = -w0;
-            w1 = -w1;
-            w2 = -w2;
+    void addTriangle(const engine::Vertex& a, const engine::Vertex& b, const engine::Vertex& c) {
+        const float w = float(_texture->getPixelsWide());
+        const float h = float(_texture->getPixelsHigh());
+        Triangle t;
+        const engine::Vertex* v[3] = {&a, &b, &c};
+        for (int i = 0; i < 3; ++i) {
+            t.d[i] = {static_cast<long long>(static_cast<int>(v[i]->position.x)) * 2,
+                      static_cast<long long>(static_cast<int>(v[i]->position.y)) * 2};
+            t.s[i] = {static_cast<int>(v[i]->texCoord.x * w),
+                      static_cast<int>(v[i]->texCoord.y * h)};
         }
-        const long long b0 = isTopLeft(i1, i2, flipped) ? 0 : -1;
-        const long long b1 = isTopLeft(i2, i0, flipped) ? 0 : -1;
-        const long long b2 = isTopLeft(i0, i1, flipped) ? 0 : -1;
-        if (w0 + b0 < 0 || w1 + b1 < 0 || w2 + b2 < 0) return false;
-        texel[0] = static_cast<int>((w0 * _tu[i0] + w1 * _tu[i1] + w2 * _tu[i2]) / area);
-        texel[1] = static_cast<int>((w0 * _tv[i0] + w1 * _tv[i1] + w2 * _tv[i2]) / area);
-        return true;
+        const long long area = cross(t.d[0], t.d[1], t.d[2].x, t.d[2].y);
+        if (area == 0) return;
+        long long minX = t.s[0].x, maxX = minX, minY = t.s[0].y, maxY = minY;
+        for (const Point& p : t.s) {
+            minX = std::min(minX, p.x);
+            maxX = std::max(maxX, p.x);
+            minY = std::min(minY, p.y);
+            maxY = std::max(maxY, p.y);
+        }
+        for (Point& p : t.s) {
+            if (maxX > minX && p.x == maxX) --p.x;
+            if (maxY > minY && p.y == maxY) --p.y;
+        }
+        t.clockwise = area > 0;
+        t.area = t.clockwise ? area : -area;
+        t.bias[0] = isTopLeft(t.d[1], t.d[2], t.clockwise) ? 0 : -1;
+        t.bias[1] = isTopLeft(t.d[2], t.d[0], t.clockwise) ? 0 : -1;
+        t.bias[2] = isTopLeft(t.d[0], t.d[1], t.clockwise) ? 0 : -1;
+        _triangles[_count++] = t;
     }
 
-    SnappedQuad _quad;
-    long long _height;
-    long long _vx[4] = {}, _vy[4] = {};
-    long long _tu[4] = {}, _tv[4] = {};
+    const engine::Texture2D* _texture;
+    Triangle _triangles[6];
+    size_t _count = 0;
 };
 
 bool pixelsTouchDirect(const Sprite* first, const Sprite* second, const PixelBox& box) {
-    const Coverage a(snapQuad(first, box), box);
-    const Coverage b(snapQuad(second, box), box);
+    const Coverage a(snapQuad(first, box));
+    const Coverage b(snapQuad(second, box));
     for (int y = 0; y < box.height(); ++y) {
         for (int x = 0; x < box.width(); ++x) {
             if (a.covers(x, y) && b.covers(x, y)) return true;
@@ -317,19 +378,17 @@ bool drawAlone(engine::RenderTexture* target, const Sprite* sprite, const PixelB
     target->beginWithClear(0, 0, 0, 0);
     const SnappedQuad quad = snapQuad(sprite, box);
     if (quad.drawn) {
-        const float height = float(target->getPixelsHigh());
-        engine::Vertex corners[4];
-        for (int i = 0; i < 4; ++i) {
-            corners[i].position = Vec2(float(quad.x[i]), height - float(quad.y[i]));
-            corners[i].color = engine::Color4B{255, 255, 255, 255};
-            corners[i].texCoord = quad.uv[i];
-        }
-        engine::SDLRenderer::sharedOffscreen()->drawTriangles(
-            sprite->getTexture(), corners, 4, Sprite::kQuadIndices, 6, engine::BlendMode::Alpha);
+        // The box sits at the picture's top-left, where the quad's output
+        // pixels already are.
+        engine::Vertex triangles[6];
+        for (int i = 0; i < 6; ++i) triangles[i] = quad.corners[kTriangleCorners[i]];
+        engine::SDLRenderer::sharedOffscreen()->drawTriangles(sprite->getTexture(), triangles, 6,
+                                                              nullptr, 0, engine::BlendMode::Alpha);
     }
     target->end();
+    const float top = float(target->getPixelsHigh() - box.height());
     const std::vector<uint8_t> rgba =
-        target->readPixels(Rect(0.0f, 0.0f, float(box.width()), float(box.height())));
+        target->readPixels(Rect(0.0f, top, float(box.width()), float(box.height())));
     if (rgba.size() != size_t(box.width()) * size_t(box.height()) * 4) return false;
     alpha.resize(rgba.size() / 4);
     for (size_t i = 0; i < alpha.size(); ++i) alpha[i] = rgba[i * 4 + 3];

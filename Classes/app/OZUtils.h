@@ -38,8 +38,10 @@ class OZUtils {
 
     /// Whether two sprites touch: either's box (in world space) holds the
     /// other's anchor position, or over the boxes' intersection (edges
-    /// truncated to whole pixels) some pixel is coloured by both. Neither
-    /// sprite is changed. Symmetric.
+    /// truncated to whole pixels) some pixel gets colour (non-zero alpha)
+    /// from both. Each sprite counts alone (its own quad, corners snapped to
+    /// whole pixels; not its children), and a hidden or fully transparent
+    /// sprite colours nothing. Neither sprite is changed. Symmetric.
     static bool isCollisionBetweenSprite(engine::Sprite* first, engine::Sprite* second);
 
     /// How the pixel step of isCollisionBetweenSprite is done. Both give the

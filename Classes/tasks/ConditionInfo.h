@@ -9,7 +9,7 @@
 class TaskConditionBase;
 
 class ConditionInfo : public engine::Ref {
-public:
+  public:
     /// Returns a new object (reference count 1, owned by the caller).
     using Factory = TaskConditionBase* (*)();
 
@@ -19,7 +19,7 @@ public:
     const std::string& getClassName() const { return _className; }
     Factory getFactory() const { return _factory; }
 
-private:
+  private:
     ConditionInfo() = default;
     std::string _className;
     Factory _factory = nullptr;

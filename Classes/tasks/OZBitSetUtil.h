@@ -11,7 +11,7 @@
 #include "engine/Ref.h"
 
 class OZBitSetUtil : public engine::Ref {
-public:
+  public:
     OZBitSetUtil() = default;
 
     /// Sizes the array (all clear), then sets flag i for every i below both
@@ -31,7 +31,7 @@ public:
     const unsigned char* buffer() const { return _storage.data(); }
     unsigned size() const { return _size; }
 
-private:
+  private:
     bool inRange(int i) const { return i >= 0 && static_cast<unsigned>(i) < _size; }
 
     unsigned _size = 0;

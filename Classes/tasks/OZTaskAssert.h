@@ -9,7 +9,7 @@
 #include <string>
 
 class OZTaskAssert {
-public:
+  public:
     using MessageBoxHook = std::function<void(const std::string& title, const std::string& text)>;
 
     static constexpr const char* kTitle = "Assert error";

@@ -26,9 +26,13 @@ std::string countText(int count, int goal) {
 }
 }  // namespace
 
-OZTaskBoard* OZTaskBoard::create() { return engine::createObject<OZTaskBoard>(); }
+OZTaskBoard* OZTaskBoard::create() {
+    return engine::createObject<OZTaskBoard>();
+}
 
-OZTaskBoard::~OZTaskBoard() { OZEventBus::removeAllEventListeners(this); }
+OZTaskBoard::~OZTaskBoard() {
+    OZEventBus::removeAllEventListeners(this);
+}
 
 bool OZTaskBoard::init() {
     if (!engine::Layer::init()) return false;

@@ -18,7 +18,7 @@ class Sprite;
 }  // namespace engine
 
 class OZTaskBoard : public engine::Layer {
-public:
+  public:
     static constexpr const char* kBackground = "task_board.png";
     static constexpr const char* kFont = "Thonburi";
 
@@ -49,7 +49,7 @@ public:
     int getGoal() const { return _goal; }
     int getTarget() const { return _target; }
 
-private:
+  private:
     engine::Sprite* _background = nullptr;
     engine::Label* _timeLabel = nullptr;
     engine::Sprite* _icon = nullptr;

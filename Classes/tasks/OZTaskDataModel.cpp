@@ -40,7 +40,9 @@ TaskFiles& taskFiles() {
 
 // An id as the decimal text of the number it starts with ("03" and 3 are
 // the same task).
-std::string idText(const Value& value) { return std::to_string(value.asInt()); }
+std::string idText(const Value& value) {
+    return std::to_string(value.asInt());
+}
 
 // Every scalar of a row as text, so all readers see one representation.
 ValueMap textRow(const ValueMap& row) {
@@ -197,14 +199,14 @@ void OZTaskDataModel::cacheDataForce() {
 void OZTaskDataModel::writeCache() {
     formatCacheTaskDatd(_data->getValue().asMap());
     auto& store = engine::SettingsStore::getInstance();
-    store.setStringForKey(taskKey::kCacheTaskState,
-                          taskKey::kTaskStatePrefix +
-                              _summary.at(taskKey::kTaskCompleteList).asString());
+    store.setStringForKey(
+        taskKey::kCacheTaskState,
+        taskKey::kTaskStatePrefix + _summary.at(taskKey::kTaskCompleteList).asString());
     store.setStringForKey(taskKey::kCacheConditionData,
                           makeConditionCacheString(_summary.at(taskKey::kConditionValue).asMap()));
-    store.setStringForKey(taskKey::kCacheConditionState,
-                          taskKey::kConditionStatePrefix +
-                              _summary.at(taskKey::kConditionState).asString());
+    store.setStringForKey(
+        taskKey::kCacheConditionState,
+        taskKey::kConditionStatePrefix + _summary.at(taskKey::kConditionState).asString());
     if (!store.flush()) {
         engine::logError("task progress could not be written to %s; it is kept in memory",
                          store.getFilePath().c_str());
@@ -293,8 +295,8 @@ void OZTaskDataModel::reportInconsistencies() const {
 ValueMap OZTaskDataModel::makeUserTaskInfo() const {
     ValueVector taskRecords;
     for (const auto& entry : _taskConfig.at(taskKey::kTaskCfg).asMap()) {
-        taskRecords.push_back(Value(ValueMap{{taskKey::kTid, Value(entry.first)},
-                                             {taskKey::kTstate, Value("0")}}));
+        taskRecords.push_back(
+            Value(ValueMap{{taskKey::kTid, Value(entry.first)}, {taskKey::kTstate, Value("0")}}));
     }
     ValueVector conditionRecords;
     for (const auto& [tcid, row] : _taskConfig.at(taskKey::kConditionCfg).asMap()) {
@@ -337,7 +339,8 @@ void OZTaskDataModel::formatCacheTaskDatd(const ValueMap& taskData) {
         }
     }
     for (const auto& [tid, record] : tasks) {
-        if (record.asMap().at(taskKey::kTstate).asInt() == 1) taskFlags.setflag(Value::parseInt(tid));
+        if (record.asMap().at(taskKey::kTstate).asInt() == 1)
+            taskFlags.setflag(Value::parseInt(tid));
     }
     _summary.set(taskKey::kTaskCompleteList, Value(taskFlags.toString()));
     _summary.set(taskKey::kConditionState, Value(conditionFlags.toString()));

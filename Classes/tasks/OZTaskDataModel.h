@@ -31,7 +31,7 @@
 #include "engine/Value.h"
 
 class OZTaskDataModel : public BaseModel {
-public:
+  public:
     static constexpr float kCacheInterval = 5.0f;
 
     static OZTaskDataModel* sharedInstance();
@@ -87,7 +87,7 @@ public:
     /// {"taskcompletelist", "conditionstate", "conditionvalue"}.
     const engine::ValueMap& getStateSummary() const { return _summary; }
 
-private:
+  private:
     OZTaskDataModel() = default;
     ~OZTaskDataModel() override;
     void loadTasks(const std::string& file);

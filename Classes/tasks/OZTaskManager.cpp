@@ -37,7 +37,9 @@ void OZTaskManager::startGame() {
     completeMetTasks();
 }
 
-void OZTaskManager::exitGame() { _inGame = false; }
+void OZTaskManager::exitGame() {
+    _inGame = false;
+}
 
 // Conditions can be met where no notice is heard (outside play, on the
 // play-time timer, in an earlier run); entering play settles those tasks.
@@ -108,7 +110,8 @@ void OZTaskManager::makeTaskObjList() {
         engine::RefPtr<TaskObject> task(new TaskObject());
         task->release();  // the holder has the only reference
         if (!task->initWithConditionAndTaskInfo(getTaskConditionByTid(id), &record)) continue;
-        const ValueMap& rows = record.at(taskKey::kTaskCfg).asMap().at(taskKey::kConditionCfg).asMap();
+        const ValueMap& rows =
+            record.at(taskKey::kTaskCfg).asMap().at(taskKey::kConditionCfg).asMap();
         for (const auto& row : rows) {
             EventQueue* queue =
                 getConditionEventQueueByActionId(row.second.asMap().at(taskKey::kActionId).asInt());
@@ -128,8 +131,7 @@ OZTaskManager::EventQueue* OZTaskManager::getConditionEventQueueByActionId(int a
 engine::ValueVector OZTaskManager::getTaskConditionByTid(int tid) const {
     engine::ValueVector records;
     if (!_taskData) return records;
-    for (const auto& entry :
-         _taskData->getValue().asMap().at(taskKey::kConditions).asMap()) {
+    for (const auto& entry : _taskData->getValue().asMap().at(taskKey::kConditions).asMap()) {
         if (entry.second.asMap().at(taskKey::kTid).asInt() == tid) records.push_back(entry.second);
     }
     return records;

@@ -28,7 +28,7 @@
 #include "tasks/TaskObject.h"
 
 class OZTaskManager : public engine::Ref {
-public:
+  public:
     using EventQueue = engine::RefVector<TaskObject>;
 
     OZTaskManager() = default;
@@ -65,7 +65,7 @@ public:
     /// The action ids bound to an event name (empty when none).
     const std::vector<std::string>& getActionIdsForEvent(const std::string& eventName) const;
 
-private:
+  private:
     void completeMetTasks();
 
     std::unordered_map<std::string, EventQueue> _eventQueues;

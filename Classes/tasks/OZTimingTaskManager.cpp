@@ -20,7 +20,9 @@ OZTimingTaskManager*& instanceSlot() {
     return instance;
 }
 
-engine::Scheduler* scheduler() { return engine::Director::getInstance().getScheduler(); }
+engine::Scheduler* scheduler() {
+    return engine::Director::getInstance().getScheduler();
+}
 }  // namespace
 
 OZTimingTaskManager* OZTimingTaskManager::sharedInstance() {
@@ -87,7 +89,9 @@ void OZTimingTaskManager::makeRandomTimeArr() {
     _randomTimes = {Value("60"), Value("120"), Value("240")};
 }
 
-void OZTimingTaskManager::beginSelectAfterTaskObjLoaded(engine::Ref*) { makeASelector(); }
+void OZTimingTaskManager::beginSelectAfterTaskObjLoaded(engine::Ref*) {
+    makeASelector();
+}
 
 void OZTimingTaskManager::makeASelector() {
     const Value* delay = OZRandomUtil::pickRandFromArray(_randomTimes);
@@ -139,8 +143,8 @@ void OZTimingTaskManager::cancelSelector(engine::Ref* record) {
     const Value* tid = OZEventBus::payloadOf(record).find(ozkey::kTid);
     if (!_running || !tid || tid->asInt() != _currentTid) return;
     cancelScheduler();
-    const ValueMap payload = OZEventBus::makePayload(
-        {{ozkey::kTid, Value(_currentTid)}, {ozkey::kSucc, Value("true")}});
+    const ValueMap payload =
+        OZEventBus::makePayload({{ozkey::kTid, Value(_currentTid)}, {ozkey::kSucc, Value("true")}});
     OZEventBus::dispatchEvent(OZEVENT_STOP_TIMING_TASK, &payload);
     _running = false;
     makeASelector();
@@ -163,4 +167,6 @@ void OZTimingTaskManager::exitGameView() {
     }
 }
 
-void OZTimingTaskManager::cancelScheduler() { scheduler()->unscheduleAllForTarget(this); }
+void OZTimingTaskManager::cancelScheduler() {
+    scheduler()->unscheduleAllForTarget(this);
+}

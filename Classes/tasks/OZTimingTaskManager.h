@@ -15,7 +15,7 @@
 #include "engine/Value.h"
 
 class OZTimingTaskManager : public engine::Ref {
-public:
+  public:
     /// The dt with which leaving play ends a countdown (no next pick).
     static constexpr float kExitMarker = -100.0f;
 
@@ -50,7 +50,7 @@ public:
     /// Whether a pick is pending.
     bool isPickScheduled() const;
 
-private:
+  private:
     OZTimingTaskManager() = default;
     ~OZTimingTaskManager() override;
     void start(const engine::ValueMap& entry);

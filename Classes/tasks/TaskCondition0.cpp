@@ -1,8 +1,8 @@
 #include "tasks/TaskCondition0.h"
 
+#include "app/OZEvents.h"
 #include "engine/Director.h"
 #include "engine/Scheduler.h"
-#include "app/OZEvents.h"
 #include "tasks/ConditionInfo.h"
 
 using engine::ValueMap;
@@ -13,7 +13,9 @@ ConditionInfo* TaskCondition0::conditionInfo() {
     return _conditionInfo.get();
 }
 
-TaskConditionBase* TaskCondition0::CreateObject() { return new TaskCondition0(); }
+TaskConditionBase* TaskCondition0::CreateObject() {
+    return new TaskCondition0();
+}
 
 namespace {
 constexpr float kTick = 60.0f;

@@ -9,7 +9,7 @@
 class ConditionInfo;
 
 class TaskCondition0 : public TaskConditionBase {
-public:
+  public:
     /// The kind's registry entry ("TaskCondition0").
     static ConditionInfo* conditionInfo();
     /// A new condition of this kind, all members zero (reference count 1).
@@ -20,6 +20,6 @@ public:
 
     void gameTimeCheck(float dt);
 
-protected:
+  protected:
     TaskCondition0() = default;
 };

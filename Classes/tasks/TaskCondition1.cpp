@@ -11,7 +11,9 @@ ConditionInfo* TaskCondition1::conditionInfo() {
     return _conditionInfo.get();
 }
 
-TaskConditionBase* TaskCondition1::CreateObject() { return new TaskCondition1(); }
+TaskConditionBase* TaskCondition1::CreateObject() {
+    return new TaskCondition1();
+}
 
 void TaskCondition1::registerConditionEvent() {
     _handler = [this](const ValueMap& payload) { dealLevelUpEvent(payload); };

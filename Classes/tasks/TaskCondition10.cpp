@@ -1,6 +1,7 @@
 #include "tasks/TaskCondition10.h"
 
 #include <algorithm>
+
 #include "app/OZEvents.h"
 #include "tasks/ConditionInfo.h"
 
@@ -12,7 +13,9 @@ ConditionInfo* TaskCondition10::conditionInfo() {
     return _conditionInfo.get();
 }
 
-TaskConditionBase* TaskCondition10::CreateObject() { return new TaskCondition10(); }
+TaskConditionBase* TaskCondition10::CreateObject() {
+    return new TaskCondition10();
+}
 
 void TaskCondition10::registerConditionEvent() {
     _handler = [this](const ValueMap& payload) { dealMagicOrLasterEvent(payload); };

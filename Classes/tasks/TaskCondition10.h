@@ -10,7 +10,7 @@
 class ConditionInfo;
 
 class TaskCondition10 : public TaskConditionBase {
-public:
+  public:
     /// The kind's registry entry ("TaskCondition10").
     static ConditionInfo* conditionInfo();
     /// A new condition of this kind, all members zero (reference count 1).
@@ -25,6 +25,6 @@ public:
     /// Whether the catch holds at least the goal (and at least one) of the target kind.
     bool catchOneTypeFish(const std::string& fishIds) const;
 
-protected:
+  protected:
     TaskCondition10() = default;
 };

@@ -11,7 +11,9 @@ ConditionInfo* TaskCondition11::conditionInfo() {
     return _conditionInfo.get();
 }
 
-TaskConditionBase* TaskCondition11::CreateObject() { return new TaskCondition11(); }
+TaskConditionBase* TaskCondition11::CreateObject() {
+    return new TaskCondition11();
+}
 
 void TaskCondition11::registerConditionEvent() {
     _handler = [this](const ValueMap& payload) { dealMagicOrLasterCatchMoneyEvent(payload); };

@@ -9,7 +9,7 @@
 class ConditionInfo;
 
 class TaskCondition11 : public TaskConditionBase {
-public:
+  public:
     /// The kind's registry entry ("TaskCondition11").
     static ConditionInfo* conditionInfo();
     /// A new condition of this kind, all members zero (reference count 1).
@@ -20,6 +20,6 @@ public:
 
     void dealMagicOrLasterCatchMoneyEvent(const engine::ValueMap& payload);
 
-protected:
+  protected:
     TaskCondition11() = default;
 };

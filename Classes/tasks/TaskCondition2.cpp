@@ -11,7 +11,9 @@ ConditionInfo* TaskCondition2::conditionInfo() {
     return _conditionInfo.get();
 }
 
-TaskConditionBase* TaskCondition2::CreateObject() { return new TaskCondition2(); }
+TaskConditionBase* TaskCondition2::CreateObject() {
+    return new TaskCondition2();
+}
 
 void TaskCondition2::registerConditionEvent() {
     _handler = [this](const ValueMap& payload) { dealAddCoinEvent(payload); };

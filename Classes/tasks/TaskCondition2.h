@@ -8,7 +8,7 @@
 class ConditionInfo;
 
 class TaskCondition2 : public TaskConditionBase {
-public:
+  public:
     /// The kind's registry entry ("TaskCondition2").
     static ConditionInfo* conditionInfo();
     /// A new condition of this kind, all members zero (reference count 1).
@@ -19,6 +19,6 @@ public:
 
     void dealAddCoinEvent(const engine::ValueMap& payload);
 
-protected:
+  protected:
     TaskCondition2() = default;
 };

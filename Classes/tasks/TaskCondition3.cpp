@@ -11,7 +11,9 @@ ConditionInfo* TaskCondition3::conditionInfo() {
     return _conditionInfo.get();
 }
 
-TaskConditionBase* TaskCondition3::CreateObject() { return new TaskCondition3(); }
+TaskConditionBase* TaskCondition3::CreateObject() {
+    return new TaskCondition3();
+}
 
 void TaskCondition3::registerConditionEvent() {
     _handler = [this](const ValueMap& payload) { dealCostCoinEvent(payload); };

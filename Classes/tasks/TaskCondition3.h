@@ -9,7 +9,7 @@
 class ConditionInfo;
 
 class TaskCondition3 : public TaskConditionBase {
-public:
+  public:
     /// The kind's registry entry ("TaskCondition3").
     static ConditionInfo* conditionInfo();
     /// A new condition of this kind, all members zero (reference count 1).
@@ -20,6 +20,6 @@ public:
 
     void dealCostCoinEvent(const engine::ValueMap& payload);
 
-protected:
+  protected:
     TaskCondition3() = default;
 };

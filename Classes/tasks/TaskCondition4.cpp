@@ -14,7 +14,9 @@ ConditionInfo* TaskCondition4::conditionInfo() {
     return _conditionInfo.get();
 }
 
-TaskConditionBase* TaskCondition4::CreateObject() { return new TaskCondition4(); }
+TaskConditionBase* TaskCondition4::CreateObject() {
+    return new TaskCondition4();
+}
 
 void TaskCondition4::registerConditionEvent() {
     _handler = [this](const ValueMap& payload) { dealCatchFishEvent(payload); };
@@ -32,9 +34,10 @@ void TaskCondition4::dealCatchFishEvent(const ValueMap& payload) {
 
     int caught = static_cast<int>(fish.size());
     if (_target >= 0) {
-        caught = static_cast<int>(std::count_if(fish.begin(), fish.end(), [this](const std::string& id) {
-            return engine::Value::parseInt(id) == _target;
-        }));
+        caught =
+            static_cast<int>(std::count_if(fish.begin(), fish.end(), [this](const std::string& id) {
+                return engine::Value::parseInt(id) == _target;
+            }));
         if (caught == 0) {
             _streak = 0;
             return;

@@ -11,7 +11,7 @@
 class ConditionInfo;
 
 class TaskCondition4 : public TaskConditionBase {
-public:
+  public:
     /// The kind's registry entry ("TaskCondition4").
     static ConditionInfo* conditionInfo();
     /// A new condition of this kind, all members zero (reference count 1).
@@ -24,6 +24,6 @@ public:
     /// Posts the fish-kind progress for the task board.
     void dispatchCatchEvent();
 
-protected:
+  protected:
     TaskCondition4() = default;
 };

@@ -11,7 +11,9 @@ ConditionInfo* TaskCondition5::conditionInfo() {
     return _conditionInfo.get();
 }
 
-TaskConditionBase* TaskCondition5::CreateObject() { return new TaskCondition5(); }
+TaskConditionBase* TaskCondition5::CreateObject() {
+    return new TaskCondition5();
+}
 
 void TaskCondition5::registerConditionEvent() {
     _handler = [this](const ValueMap& payload) { dealTaskCompleteEvent(payload); };

@@ -11,7 +11,9 @@ ConditionInfo* TaskCondition6::conditionInfo() {
     return _conditionInfo.get();
 }
 
-TaskConditionBase* TaskCondition6::CreateObject() { return new TaskCondition6(); }
+TaskConditionBase* TaskCondition6::CreateObject() {
+    return new TaskCondition6();
+}
 
 void TaskCondition6::registerConditionEvent() {
     _handler = [this](const ValueMap& payload) { dealAccountChangeEvent(payload); };

@@ -11,7 +11,9 @@ ConditionInfo* TaskCondition7::conditionInfo() {
     return _conditionInfo.get();
 }
 
-TaskConditionBase* TaskCondition7::CreateObject() { return new TaskCondition7(); }
+TaskConditionBase* TaskCondition7::CreateObject() {
+    return new TaskCondition7();
+}
 
 void TaskCondition7::registerConditionEvent() {
     _handler = [this](const ValueMap& payload) { dealOpenIslandEvent(payload); };

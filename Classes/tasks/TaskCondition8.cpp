@@ -11,7 +11,9 @@ ConditionInfo* TaskCondition8::conditionInfo() {
     return _conditionInfo.get();
 }
 
-TaskConditionBase* TaskCondition8::CreateObject() { return new TaskCondition8(); }
+TaskConditionBase* TaskCondition8::CreateObject() {
+    return new TaskCondition8();
+}
 
 void TaskCondition8::registerConditionEvent() {
     _handler = [this](const ValueMap& payload) { dealCatchGoldEvent(payload); };

@@ -9,7 +9,7 @@
 class ConditionInfo;
 
 class TaskCondition8 : public TaskConditionBase {
-public:
+  public:
     /// The kind's registry entry ("TaskCondition8").
     static ConditionInfo* conditionInfo();
     /// A new condition of this kind, all members zero (reference count 1).
@@ -20,6 +20,6 @@ public:
 
     void dealCatchGoldEvent(const engine::ValueMap& payload);
 
-protected:
+  protected:
     TaskCondition8() = default;
 };

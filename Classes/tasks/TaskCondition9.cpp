@@ -11,7 +11,9 @@ ConditionInfo* TaskCondition9::conditionInfo() {
     return _conditionInfo.get();
 }
 
-TaskConditionBase* TaskCondition9::CreateObject() { return new TaskCondition9(); }
+TaskConditionBase* TaskCondition9::CreateObject() {
+    return new TaskCondition9();
+}
 
 void TaskCondition9::registerConditionEvent() {
     _handler = [this](const ValueMap& payload) { dealCatchNoFish(payload); };

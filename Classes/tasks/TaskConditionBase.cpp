@@ -17,9 +17,12 @@ TaskConditionBase::~TaskConditionBase() {
     engine::Director::getInstance().getScheduler()->unscheduleAllForTarget(this);
 }
 
-bool TaskConditionBase::check() { return _finished; }
+bool TaskConditionBase::check() {
+    return _finished;
+}
 
-void TaskConditionBase::initConditionWithInfoAndConfig(const ValueMap& record, const ValueMap& row) {
+void TaskConditionBase::initConditionWithInfoAndConfig(const ValueMap& record,
+                                                       const ValueMap& row) {
     _finished = false;
     _timing = 0;
     _countDownRunning = false;

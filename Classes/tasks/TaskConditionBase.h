@@ -24,7 +24,7 @@
 class ConditionInfo;
 
 class TaskConditionBase : public engine::Ref {
-public:
+  public:
     using Handler = std::function<void(const engine::ValueMap& payload)>;
     using Registry = std::unordered_map<std::string, engine::RefPtr<ConditionInfo>>;
 
@@ -83,7 +83,7 @@ public:
     bool hasHandler() const { return static_cast<bool>(_handler); }
     const engine::ValueMap& getConditionRow() const { return _conditionRow; }
 
-protected:
+  protected:
     TaskConditionBase() = default;
 
     /// Whether an event counts now: always untimed, only during the

@@ -7,7 +7,7 @@
 #include <string>
 
 class TaskNotice {
-public:
+  public:
     /// image: a picture file, or a sprite frame name when isFrame is true.
     using Handler =
         std::function<void(const std::string& image, const std::string& text, bool isFrame)>;

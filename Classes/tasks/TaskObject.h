@@ -16,13 +16,11 @@
 
 #include "engine/Ref.h"
 #include "engine/Value.h"
-
 #include "tasks/TaskConditionBase.h"
 
 class TaskObject : public engine::Ref {
-public:
-    using ConditionObjects =
-        std::vector<std::pair<std::string, engine::RefPtr<TaskConditionBase>>>;
+  public:
+    using ConditionObjects = std::vector<std::pair<std::string, engine::RefPtr<TaskConditionBase>>>;
 
     TaskObject() = default;
 
@@ -69,7 +67,7 @@ public:
     TaskConditionBase* getConditionObject(const std::string& tcid) const;
     const engine::ValueMap& getTaskRecord() const { return _taskRecord; }
 
-private:
+  private:
     int _taskId = 0;
     int _taskState = 0;
     std::string _taskName;

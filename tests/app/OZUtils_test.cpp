@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
+#include <random>
 #include <string>
 
 #include "engine/ActionInterval.h"
@@ -252,6 +254,54 @@ TEST(OZUtilsCollision, FlipsAndRotatedFramesShowTheRightHalf) {
         expectTouch(half, left, false, what + ", flipped, left");
         expectTouch(half, right, true, what + ", flipped, right");
     }
+}
+
+TEST(OZUtilsCollision, BothPathsAgreeOnRandomOverlaps) {
+    // Sheet frames (one plain, one stored turned and trimmed) with ragged
+    // alpha, at random turns, scales and flips, overlapping off each other's
+    // anchors, so most cases reach the pixel step.
+    std::mt19937 random(2024);
+    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+    const RefPtr<Texture2D> sheet = makeTexture(64, 48, [&](int x, int y) {
+        const float dx = float(x % 32) + 0.5f - 16.0f, dy = float(y % 24) + 0.5f - 12.0f;
+        return dx * dx / 200.0f + dy * dy / 100.0f <= 1.0f && unit(random) < 0.9f;
+    });
+    RefPtr<engine::SpriteFrame> plain =
+        engine::SpriteFrame::create(sheet, engine::Rect(32, 0, 32, 24));
+    RefPtr<engine::SpriteFrame> turned = engine::SpriteFrame::create(
+        sheet, engine::Rect(0, 24, 24, 32), true, Vec2(1, -2), engine::Size(28, 36));
+    Scene scene;
+    Sprite* a = Sprite::createWithSpriteFrame(plain);
+    Sprite* b = Sprite::createWithSpriteFrame(turned);
+    scene.layer->addChild(a);
+    scene.layer->addChild(b);
+
+    bool sawTouch = false, sawMiss = false;
+    for (int i = 0; i < 400; ++i) {
+        const auto turn = [&] {
+            return unit(random) < 0.2f ? 90.0f * float(int(unit(random) * 4))
+                                       : unit(random) * 360.0f;
+        };
+        a->setPosition(Vec2(100 + unit(random) * 2, 100 + unit(random) * 2));
+        a->setRotation(turn());
+        a->setScaleX(0.5f + unit(random) * 2.5f);
+        a->setScaleY(0.5f + unit(random) * 2.5f);
+        a->setFlipY(unit(random) < 0.5f);
+        const float angle = unit(random) * 2.0f * engine::kPi;
+        const float reach = 30.0f + unit(random) * 40.0f;
+        b->setPosition(Vec2(100 + reach * std::cos(angle), 100 + reach * std::sin(angle)));
+        b->setRotation(turn());
+        b->setScale(0.5f + unit(random) * 2.5f);
+        b->setFlipX(unit(random) < 0.5f);
+
+        const bool direct =
+            OZUtils::isCollisionBetweenSprite(a, b, OZUtils::CollisionMethod::Direct);
+        const bool rendered =
+            OZUtils::isCollisionBetweenSprite(a, b, OZUtils::CollisionMethod::RenderTexture);
+        ASSERT_EQ(direct, rendered) << "case " << i;
+        (direct ? sawTouch : sawMiss) = true;
+    }
+    EXPECT_TRUE(sawTouch && sawMiss) << "the cases should include both answers";
 }
 
 TEST(OZUtilsCollision, HiddenOrFullyFadedSpritesPutNoColour) {

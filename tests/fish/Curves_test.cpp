@@ -113,7 +113,7 @@ class Curves : public coral::test::SceneGraphTest {};
 TEST_F(Curves, MirrorSweepEndsAtTheMirrorImage) {
     engine::RefPtr<engine::Node> node = engine::Node::create();
     node->setPosition(-100, 0);
-    engine::RefPtr<OZSineBy> action = sine(0.0f);
+    engine::RefPtr<engine::ActionInterval> action = sine(0.0f);
     action->startWithTarget(node);
     action->update(0.0f);
     EXPECT_FLOAT_EQ(node->getPositionX(), -100.0f);

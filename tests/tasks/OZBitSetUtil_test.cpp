@@ -1,10 +1,11 @@
+#include "tasks/OZBitSetUtil.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "engine/Log.h"
-#include "tasks/OZBitSetUtil.h"
 #include "tasks/OZTaskAssert.h"
 
 namespace {
@@ -31,15 +32,14 @@ TEST_P(BitSetText, ReadsOnlyOnesWithinTheSize) {
 
 INSTANTIATE_TEST_SUITE_P(Texts, BitSetText,
                          ::testing::Values(TextCase{4, "0100", "0100"},
-                                           TextCase{5, "11", "11000"},      // short text
-                                           TextCase{3, "1111", "111"},      // long text cut
+                                           TextCase{5, "11", "11000"},  // short text
+                                           TextCase{3, "1111", "111"},  // long text cut
                                            TextCase{8, "ffffffff", "00000000"},
-                                           TextCase{4, "1x1 ", "1010"},
-                                           TextCase{0, "111", ""},
+                                           TextCase{4, "1x1 ", "1010"}, TextCase{0, "111", ""},
                                            TextCase{3, "", "000"}));
 
 class BitSetRange : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         _previous = OZTaskAssert::setMessageBoxHook(
             [this](const std::string& title, const std::string& text) {
@@ -52,7 +52,7 @@ protected:
     std::vector<std::string> titles;
     std::vector<std::string> texts;
 
-private:
+  private:
     OZTaskAssert::MessageBoxHook _previous;
 };
 

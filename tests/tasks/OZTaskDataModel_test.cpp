@@ -14,7 +14,7 @@ using engine::Value;
 using engine::ValueMap;
 
 class TaskDataModelTest : public TaskSystemTest {
-protected:
+  protected:
     void SetUp() override {
         TaskSystemTest::SetUp();
         useTaskFiles("Five_");
@@ -172,20 +172,40 @@ const std::map<int, int> kNoProgress{{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}};
 
 INSTANTIATE_TEST_SUITE_P(
     Caches, TaskDataRestore,
-    ::testing::Values(
-        RestoreCase{"ShortTaskText", "ta11", "con", "", "11000", "00000", kNoProgress},
-        RestoreCase{"SinglePiece", "ta01000", "con00000", "3_7", "01000", "00000",
-                    {{0, 0}, {1, 0}, {2, 0}, {3, 7}, {4, 0}}},
-        RestoreCase{"FlagAndProgressIndependent", "ta00000", "con00101", "0_3,1_0,2_10", "00000",
-                    "00101", {{0, 3}, {1, 0}, {2, 10}, {3, 0}, {4, 0}}},
-        RestoreCase{"LongerTextsAreCut", "ta1111111111", "con11111111", "", "11111", "11111",
-                    kNoProgress},
-        RestoreCase{"UnknownIdsIgnored", "ta00000", "con00000", "9_5,-1_3,2_4,17_2", "00000",
-                    "00000", {{0, 0}, {1, 0}, {2, 4}, {3, 0}, {4, 0}}},
-        RestoreCase{"Garbage", "ffffffff", "xyzzy", "abc,_5,3_,,1_x,4_9z", "00000", "00000",
-                    {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 9}}},
-        RestoreCase{"OnlyTheTaskEntryPresent", "ta10", "empty", "empty", "10000", "00000",
-                    kNoProgress}),
+    ::testing::Values(RestoreCase{"ShortTaskText", "ta11", "con", "", "11000", "00000",
+                                  kNoProgress},
+                      RestoreCase{"SinglePiece",
+                                  "ta01000",
+                                  "con00000",
+                                  "3_7",
+                                  "01000",
+                                  "00000",
+                                  {{0, 0}, {1, 0}, {2, 0}, {3, 7}, {4, 0}}},
+                      RestoreCase{"FlagAndProgressIndependent",
+                                  "ta00000",
+                                  "con00101",
+                                  "0_3,1_0,2_10",
+                                  "00000",
+                                  "00101",
+                                  {{0, 3}, {1, 0}, {2, 10}, {3, 0}, {4, 0}}},
+                      RestoreCase{"LongerTextsAreCut", "ta1111111111", "con11111111", "", "11111",
+                                  "11111", kNoProgress},
+                      RestoreCase{"UnknownIdsIgnored",
+                                  "ta00000",
+                                  "con00000",
+                                  "9_5,-1_3,2_4,17_2",
+                                  "00000",
+                                  "00000",
+                                  {{0, 0}, {1, 0}, {2, 4}, {3, 0}, {4, 0}}},
+                      RestoreCase{"Garbage",
+                                  "ffffffff",
+                                  "xyzzy",
+                                  "abc,_5,3_,,1_x,4_9z",
+                                  "00000",
+                                  "00000",
+                                  {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 9}}},
+                      RestoreCase{"OnlyTheTaskEntryPresent", "ta10", "empty", "empty", "10000",
+                                  "00000", kNoProgress}),
     [](const ::testing::TestParamInfo<RestoreCase>& info) { return info.param.name; });
 
 TEST_F(TaskDataModelTest, NullDataRaisesTheNoticeAndChangesNothing) {

@@ -40,7 +40,7 @@ struct Row {
 constexpr const char* kTcid = "1";
 
 class TaskConditionTest : public TaskSystemTest {
-protected:
+  protected:
     void SetUp() override {
         TaskSystemTest::SetUp();
         registerTaskConditionKinds();
@@ -63,12 +63,11 @@ protected:
             TaskConditionBase::CreateObject("TaskCondition" + std::to_string(r.kind));
         EXPECT_TRUE(condition);
         if (!condition) return condition;
-        condition->initConditionWithInfoAndConfig(
-            payload({{"tid", "0"},
-                     {"tcid", kTcid},
-                     {"finished", "0"},
-                     {"value", std::to_string(progress)}}),
-            rowOf(r));
+        condition->initConditionWithInfoAndConfig(payload({{"tid", "0"},
+                                                           {"tcid", kTcid},
+                                                           {"finished", "0"},
+                                                           {"value", std::to_string(progress)}}),
+                                                  rowOf(r));
         if (timing > 0) condition->setTiming(timing);
         return condition;
     }
@@ -156,16 +155,24 @@ TEST_P(TaskConditionKinds, CountsAndCompletesAsTheKindSays) {
 ValueMap net(const char* fish, const char* gun = "1") {
     return payload({{"fishid", fish}, {"paolevel", gun}, {"coin", "0"}});
 }
-ValueMap netPaying(const char* coin) { return payload({{"fishid", "3"}, {"paolevel", "1"}, {"coin", coin}}); }
+ValueMap netPaying(const char* coin) {
+    return payload({{"fishid", "3"}, {"paolevel", "1"}, {"coin", coin}});
+}
 ValueMap magic(const char* fish, const char* type) {
     return payload({{"fishid", fish}, {"magictype", type}, {"coin", "0"}});
 }
-ValueMap laser(const char* fish) { return payload({{"fishid", fish}, {"paolevel", "13"}, {"coin", "0"}}); }
-ValueMap laserGold(const char* coin) { return payload({{"fishid", "3"}, {"paolevel", "13"}, {"coin", coin}}); }
+ValueMap laser(const char* fish) {
+    return payload({{"fishid", fish}, {"paolevel", "13"}, {"coin", "0"}});
+}
+ValueMap laserGold(const char* coin) {
+    return payload({{"fishid", "3"}, {"paolevel", "13"}, {"coin", coin}});
+}
 ValueMap magicGold(const char* coin, const char* type) {
     return payload({{"fishid", "3"}, {"magictype", type}, {"coin", coin}});
 }
-ValueMap one(const char* key, const char* value) { return payload({{key, value}}); }
+ValueMap one(const char* key, const char* value) {
+    return payload({{key, value}});
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, TaskConditionKinds,
@@ -194,9 +201,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "3"},
         KindCase{"OneKindOverNets",
                  {4, 7, 3},
-                 {{net("7,7"), 2, 0, false},
-                  {net("-1"), 2, 0, false},
-                  {net("7,1,7"), 4, 0, true}},
+                 {{net("7,7"), 2, 0, false}, {net("-1"), 2, 0, false}, {net("7,1,7"), 4, 0, true}},
                  "1",
                  "4"},
         KindCase{"AnyFishRun",
@@ -233,11 +238,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {net("1", "2"), 2, 0, true}},
                  "1",
                  "2"},
-        KindCase{"NetWithoutFishList",
-                 {4, -1, 1},
-                 {{one("paolevel", "1"), 0, 0, false}},
-                 "0",
-                 "0"},
+        KindCase{"NetWithoutFishList", {4, -1, 1}, {{one("paolevel", "1"), 0, 0, false}}, "0", "0"},
         KindCase{"AccountLow",
                  {6, -1, 1000},
                  {{one("coin", "1000"), 0, 0, false}, {one("coin", "999"), 0, 0, true}},

@@ -30,7 +30,8 @@
 namespace coral::test {
 
 /// A payload of texts.
-inline engine::ValueMap payload(std::initializer_list<std::pair<const char*, std::string>> entries) {
+inline engine::ValueMap payload(
+    std::initializer_list<std::pair<const char*, std::string>> entries) {
     engine::ValueMap map;
     for (const auto& [key, value] : entries) map.set(key, engine::Value(value));
     return map;
@@ -38,7 +39,7 @@ inline engine::ValueMap payload(std::initializer_list<std::pair<const char*, std
 
 /// Records the payloads of bus events, by name, while it lives.
 class EventLog {
-public:
+  public:
     explicit EventLog(std::vector<std::string> names) : _names(std::move(names)) {
         for (const std::string& name : _names) {
             OZEventBus::addEventListener(name, this, [this, name](engine::Ref* record) {
@@ -65,13 +66,13 @@ public:
     }
     void clear() { _events.clear(); }
 
-private:
+  private:
     std::vector<std::string> _names;
     std::vector<std::pair<std::string, engine::ValueMap>> _events;
 };
 
 class TaskSystemTest : public ::testing::Test {
-protected:
+  protected:
     struct Notice {
         std::string image;
         std::string text;
@@ -176,7 +177,7 @@ protected:
     std::vector<Notice> notices;
     engine::RefPtr<OZTaskManager> manager;
 
-private:
+  private:
     OZTaskAssert::MessageBoxHook _previousAssertHook;
     TaskNotice::Handler _previousNotice;
 };

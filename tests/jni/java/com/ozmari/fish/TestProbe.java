@@ -1,0 +1,22 @@
+package com.ozmari.fish;
+
+/** Test-only views into the game, present only in the test build of the library. */
+final class TestProbe {
+    private TestProbe() {}
+
+    /** Starts recording the money and magic notifications. */
+    static native void nativeTestStartRecording();
+    /** "NAME[:value]@main|@other" entries, comma separated, since the last call. */
+    static native String nativeTestTakeNotices();
+    static native int nativeTestGold();
+    static native int nativeTestMagicCount(int type);
+    static native void nativeTestSetGold(int gold);
+    /** The value under key in the settings file on disk, as text ("" if none). */
+    static native String nativeTestSavedValue(String key);
+    /** Calls an outgoing AdsAndroid operation by name. */
+    static native void nativeTestCallHost(String operation, String argument);
+    static native boolean nativeTestIsShowAd();
+    static native String nativeTestFrameSize();
+    static native boolean nativeTestIsPaused();
+    static native boolean nativeTestOnMainThread();
+}
