@@ -1,6 +1,6 @@
 #include "tasks/TaskNotice.h"
 
-#include "engine/Log.h"
+#include "app/OZTopPopup.h"
 
 namespace {
 TaskNotice::Handler& currentHandler() {
@@ -14,7 +14,7 @@ void TaskNotice::show(const std::string& image, const std::string& text, bool is
     if (handler) {
         handler(image, text, isFrame);
     } else {
-        engine::logInfo("task notice [%s]: %s", image.c_str(), text.c_str());
+        OZTopPopup::sharedPopup()->showImageAndText(image.c_str(), text.c_str(), isFrame);
     }
 }
 

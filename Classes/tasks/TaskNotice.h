@@ -1,7 +1,7 @@
 #pragma once
-// Where the task system shows its completion notice. The composition root
-// points it at the shared top notice; until then (and in headless runs) the
-// notice is one info line in the log. Tests install their own handler.
+// Where the task system shows its completion notice: the shared top notice
+// (OZTopPopup) unless a handler is installed. Tests and tools install their
+// own handler to see the notices without a scene.
 
 #include <functional>
 #include <string>
@@ -13,7 +13,7 @@ class TaskNotice {
         std::function<void(const std::string& image, const std::string& text, bool isFrame)>;
 
     static void show(const std::string& image, const std::string& text, bool isFrame);
-    /// Installs `handler` (an empty one restores the log line) and returns
-    /// the previous one.
+    /// Installs `handler` (an empty one restores the top notice) and
+    /// returns the previous one.
     static Handler setHandler(Handler handler);
 };

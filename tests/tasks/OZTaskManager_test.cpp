@@ -5,7 +5,11 @@
 
 #include "TaskTestSupport.h"
 #include "app/OZEvents.h"
+#include "app/OZTopPopup.h"
+#include "engine/Label.h"
 #include "engine/Log.h"
+#include "engine/Scene.h"
+#include "engine/Sprite.h"
 #include "tasks/TaskConditionBase.h"
 #include "tasks/TaskObject.h"
 
@@ -141,6 +145,21 @@ TEST_F(TaskManagerTest, AnAchievementNoticeNamesTheTask) {
     ASSERT_EQ(notices.size(), 1u);
     EXPECT_EQ(notices[0].text, "Achievement Big Spender: +100 gold");
     EXPECT_EQ(gold(), 400);
+}
+
+TEST_F(TaskManagerTest, WithoutAHandlerTheNoticeSlidesInOnTheRunningScene) {
+    engine::Director::getInstance().runWithScene(engine::Scene::create());
+    engine::Director::getInstance().mainLoop(0.0f);
+    TaskNotice::setHandler(nullptr);
+    launch();
+    post(OZEVENT_GAME_ENTER_MAIN_VIEW);
+    post(OZEVENT_COIN_COST, payload({{"coin", "100"}}));
+
+    OZTopPopup* popup = OZTopPopup::sharedPopup();
+    EXPECT_EQ(popup->getParent(), engine::Director::getInstance().getRunningScene());
+    EXPECT_TRUE(popup->isBusy());
+    EXPECT_EQ(popup->getTextLabel()->getString(), "Achievement Big Spender: +100 gold");
+    EXPECT_TRUE(popup->getPictureSprite()->isVisible()) << "Archivelogo.png is a picture file";
 }
 
 TEST_F(TaskManagerTest, AFisheryOpenedOutsidePlayCompletesItsTaskOnEnteringPlay) {
