@@ -61,8 +61,8 @@ void OZBizerTo::update(float t) {
         double sumX = 0.0;
         double sumY = 0.0;
         for (int i = 0; i <= n; ++i) {
-            const double weight = static_cast<double>(binomial(n, i)) * std::pow(t, i) *
-                                  std::pow(1.0 - t, n - i);
+            const double weight =
+                static_cast<double>(binomial(n, i)) * std::pow(t, i) * std::pow(1.0 - t, n - i);
             sumX += weight * _points[i].x;
             sumY += weight * _points[i].y;
         }
@@ -74,8 +74,8 @@ void OZBizerTo::update(float t) {
     _target->setPosition(position);
 
     const float dx = position.x - _lastPosition.x;
-    const double slope =
-        dx == 0.0f ? ozcurve::kSteepSlope : (position.y - _lastPosition.y) / static_cast<double>(dx);
+    const double slope = dx == 0.0f ? ozcurve::kSteepSlope
+                                    : (position.y - _lastPosition.y) / static_cast<double>(dx);
     _facingRight = position.x > _lastPosition.x;
     double rotation = -ozcurve::toDegrees(std::atan(slope));
     if (_facingRight) rotation += 180.0;
@@ -83,6 +83,10 @@ void OZBizerTo::update(float t) {
     _lastPosition = position;
 }
 
-OZBizerTo* OZBizerTo::copy() const { return create(_points, _duration, _count); }
+OZBizerTo* OZBizerTo::copy() const {
+    return create(_points, _duration, _count);
+}
 
-OZBizerTo* OZBizerTo::reverse() const { return create(_points, _duration, _count); }
+OZBizerTo* OZBizerTo::reverse() const {
+    return create(_points, _duration, _count);
+}

@@ -57,4 +57,6 @@ OZCounterTanBy* OZCounterTanBy::copy() const {
     return create(_duration, _spread, _centre, _rising);
 }
 
-OZCounterTanBy* OZCounterTanBy::reverse() const { return copy(); }
+OZCounterTanBy* OZCounterTanBy::reverse() const {
+    return copy();
+}

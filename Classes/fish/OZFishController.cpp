@@ -5,6 +5,7 @@
 
 #include "app/DataEnvironment.h"
 #include "app/OZRandomUtil.h"
+#include "app/OZTopPopup.h"
 #include "app/OZUtils.h"
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"
@@ -16,7 +17,11 @@
 #include "engine/SpriteFrameCache.h"
 #include "fish/OZFormationLayout.h"
 
-OZFishController::OZFishController(engine::Node* layer) : _layer(layer) {}
+OZFishController::OZFishController(engine::Node* layer)
+    : _layer(layer),
+      _noticeHandler([](const std::string& image, const std::string& text, bool isFrame) {
+          OZTopPopup::sharedPopup()->showImageAndText(image.c_str(), text.c_str(), isFrame);
+      }) {}
 
 OZFishController::~OZFishController() {
     // Motions and catch animations call back into this controller: stop
@@ -152,9 +157,8 @@ void OZFishController::queueGroup() {
     }
     _formationFile = formationFileName(_formationIndex);
     const auto widthOf = [](AllFishType kind) {
-        engine::SpriteFrame* frame =
-            engine::SpriteFrameCache::getInstance().getSpriteFrameByName(
-                OZFishNode::firstFrameName(kind));
+        engine::SpriteFrame* frame = engine::SpriteFrameCache::getInstance().getSpriteFrameByName(
+            OZFishNode::firstFrameName(kind));
         return frame ? frame->getOriginalSize().width : 0.0f;
     };
     std::vector<OZFormationSlot> slots =

@@ -78,7 +78,8 @@ class OZFishController : public BaseController, public OZFishPathManagerDelegate
 
     const engine::RefVector<OZFishNode>& getAllFish() const { return _allFish; }
 
-    /// Replaces how notices are shown (empty: they are dropped).
+    /// Replaces how notices are shown (by default through the running
+    /// scene's OZTopPopup; empty: they are dropped).
     void setNoticeHandler(NoticeHandler handler) { _noticeHandler = std::move(handler); }
 
     // The cycle's state, for the owner and for tests.

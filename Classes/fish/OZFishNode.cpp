@@ -24,9 +24,13 @@ std::string kindPrefix(AllFishType kind) {
 
 }  // namespace
 
-OZFishNode* OZFishNode::create() { return engine::createObject<OZFishNode>(); }
+OZFishNode* OZFishNode::create() {
+    return engine::createObject<OZFishNode>();
+}
 
-std::string OZFishNode::firstFrameName(AllFishType kind) { return kindPrefix(kind) + "_01.png"; }
+std::string OZFishNode::firstFrameName(AllFishType kind) {
+    return kindPrefix(kind) + "_01.png";
+}
 
 std::string OZFishNode::swimFrameName(AllFishType kind, int index) {
     char text[32];
@@ -67,7 +71,9 @@ void OZFishNode::scalePathSpeed(float factor) {
     if (engine::Speed* speed = getPathSpeed()) speed->setSpeed(speed->getSpeed() * factor);
 }
 
-int OZFishNode::getFishGold() const { return DataEnvironment::getGoldByFishType(kind); }
+int OZFishNode::getFishGold() const {
+    return DataEnvironment::getGoldByFishType(kind);
+}
 
 int OZFishNode::getFishExp() const {
     return DataEnvironment::getExpByFishType(kind) * DataEnvironment::sharedData()->getDoubleExp();

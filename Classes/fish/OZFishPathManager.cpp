@@ -33,15 +33,21 @@ long drawBelow(long range) {
     return range > 0 ? r % range : 0;
 }
 
-long floorOf(float value) { return static_cast<long>(std::floor(value)); }
+long floorOf(float value) {
+    return static_cast<long>(std::floor(value));
+}
 
-engine::Size windowSize() { return engine::Director::getInstance().getWinSize(); }
+engine::Size windowSize() {
+    return engine::Director::getInstance().getWinSize();
+}
 
 float powerOf(float base, int power) {
     return static_cast<float>(std::pow(static_cast<double>(base), power));
 }
 
-OZFishNode* asFish(engine::Sprite* sprite) { return dynamic_cast<OZFishNode*>(sprite); }
+OZFishNode* asFish(engine::Sprite* sprite) {
+    return dynamic_cast<OZFishNode*>(sprite);
+}
 
 void scaleMotion(engine::Sprite* sprite, float factor) {
     if (OZFishNode* fish = asFish(sprite)) {
@@ -185,7 +191,9 @@ bool OZFishPathManager::init() {
     return true;
 }
 
-bool OZFishPathManager::isFirstFish() const { return !_fish || _fish->empty(); }
+bool OZFishPathManager::isFirstFish() const {
+    return !_fish || _fish->empty();
+}
 
 engine::Sprite* OZFishPathManager::firstFish() const {
     return isFirstFish() ? nullptr : _fish->front();
@@ -222,9 +230,8 @@ void OZFishPathManager::setFishPath(engine::Sprite* fish) {
 void OZFishPathManager::runPath(engine::Sprite* fish, float delay, engine::ActionInterval* curve,
                                 float factor) {
     engine::RefPtr<OZFishPathManager> self(this);
-    auto* done = engine::CallFuncN::create([self](engine::Node* node) {
-        self->removeFish(static_cast<engine::Sprite*>(node));
-    });
+    auto* done = engine::CallFuncN::create(
+        [self](engine::Node* node) { self->removeFish(static_cast<engine::Sprite*>(node)); });
     std::vector<engine::FiniteTimeAction*> steps;
     if (delay > 0.0f) steps.push_back(engine::DelayTime::create(delay));
     steps.push_back(curve);
@@ -297,8 +304,8 @@ void OZFishPathManager::moveWithSine(engine::Sprite* fish) {
     const engine::Size size = fish->getContentSize();
     float baseLine = _sineBase;
     if (_groupForm == kFormSchool) {
-        baseLine += 2.0f * static_cast<float>(
-                               drawBelow(floorOf(2.0f * std::max(size.width, size.height))));
+        baseLine +=
+            2.0f * static_cast<float>(drawBelow(floorOf(2.0f * std::max(size.width, size.height))));
     }
     bool rotate = true;
     if (_fishKind == 14) {
@@ -326,7 +333,8 @@ engine::Vec2 OZFishPathManager::getCounterTanStartPoint(engine::Sprite* fish) {
     engine::Vec2 start = firstFish()->getPosition();
     if (_groupForm == kFormSchool) {
         const engine::Size size = fish->getContentSize();
-        const float away = static_cast<float>(drawBelow(floorOf(2.0f * std::max(size.width, size.height))));
+        const float away =
+            static_cast<float>(drawBelow(floorOf(2.0f * std::max(size.width, size.height))));
         start.x += start.x <= 0.0f ? -away : away;
     }
     return start;
@@ -340,7 +348,8 @@ void OZFishPathManager::moveWithCounterTan(engine::Sprite* fish) {
     const engine::Size size = fish->getContentSize();
     engine::Vec2 centre = _centre;
     if (_groupForm == kFormSchool) {
-        centre.y += static_cast<float>(drawBelow(floorOf(2.0f * std::max(size.width, size.height))));
+        centre.y +=
+            static_cast<float>(drawBelow(floorOf(2.0f * std::max(size.width, size.height))));
     }
     float delay = 0.0f;
     if (_groupForm == kFormLine) {
@@ -361,7 +370,8 @@ engine::Vec2 OZFishPathManager::getNPowerStartPoint(engine::Sprite* fish) {
         float v = -static_cast<float>(lrand48() % 400) - extent - 10.0f;
         if (!_fromLeft) v = windowSize().width - v;
         // The start carries the orientation: on y = vⁿ the run is horizontal.
-        return _curveFlag ? engine::Vec2(v, powerOf(v, _power)) : engine::Vec2(powerOf(v, _power), v);
+        return _curveFlag ? engine::Vec2(v, powerOf(v, _power))
+                          : engine::Vec2(powerOf(v, _power), v);
     }
     engine::Vec2 start = firstFish()->getPosition();
     if (_groupForm == kFormLine) return start;

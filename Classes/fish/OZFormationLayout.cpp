@@ -83,8 +83,8 @@ std::vector<OZFormationSlot> OZFormationLayout::layout(const engine::Value& root
             } else {
                 placedX = x - static_cast<float>(offsetX) * scale;
             }
-            slots.push_back(
-                {kind, engine::Vec2(placedX, window.height / 2 + static_cast<float>(offsetY) * scale)});
+            slots.push_back({kind, engine::Vec2(placedX, window.height / 2 +
+                                                             static_cast<float>(offsetY) * scale)});
             const float width = widthOf ? widthOf(kind) * scale : 0.0f;
             x = reversePass ? placedX - width : placedX + width;
         }
@@ -93,7 +93,8 @@ std::vector<OZFormationSlot> OZFormationLayout::layout(const engine::Value& root
     }
     if (problem && problems.skipped > 0) {
         *problem = problems.first;
-        if (problems.skipped > 1) *problem += " (" + std::to_string(problems.skipped) + " entries skipped)";
+        if (problems.skipped > 1)
+            *problem += " (" + std::to_string(problems.skipped) + " entries skipped)";
     }
     return slots;
 }
@@ -105,7 +106,8 @@ std::vector<OZFormationSlot> OZFormationLayout::load(const std::string& file, bo
     const engine::Value root = engine::plist::readFile(file);
     if (root.isNull()) return {};
     std::string problem;
-    std::vector<OZFormationSlot> slots = layout(root, reversePass, scale, window, widthOf, &problem);
+    std::vector<OZFormationSlot> slots =
+        layout(root, reversePass, scale, window, widthOf, &problem);
     if (!problem.empty()) engine::logWarning("%s: %s", file.c_str(), problem.c_str());
     return slots;
 }

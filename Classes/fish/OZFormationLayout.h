@@ -39,7 +39,6 @@ class OZFormationLayout {
     /// Reads and lays out a formation file. A file that is missing, is not a
     /// dictionary or has unusable entries is reported in one log line naming
     /// it; what can be used is still laid out.
-    static std::vector<OZFormationSlot> load(const std::string& file, bool reversePass,
-                                             float scale, const engine::Size& window,
-                                             const WidthOf& widthOf);
+    static std::vector<OZFormationSlot> load(const std::string& file, bool reversePass, float scale,
+                                             const engine::Size& window, const WidthOf& widthOf);
 };

@@ -7,7 +7,9 @@
 
 namespace {
 
-double spanL() { return 2.0 * ozcurve::windowSize().height / ozcurve::kPi; }
+double spanL() {
+    return 2.0 * ozcurve::windowSize().height / ozcurve::kPi;
+}
 
 }  // namespace
 
@@ -45,7 +47,8 @@ engine::Vec2 OZNPowerBy::getNPowerPostion(const engine::Vec2& centre, float u, i
     const double L = spanL();
     const double g = flipped ? -1.0 : 1.0;
     if (horizontal) {
-        const double y = centre.y + g * L * std::pow((u - static_cast<double>(centre.x)) / L, power);
+        const double y =
+            centre.y + g * L * std::pow((u - static_cast<double>(centre.x)) / L, power);
         return engine::Vec2(u, static_cast<float>(y));
     }
     const double x = centre.x + g * L * std::pow((u - static_cast<double>(centre.y)) / L, power);
@@ -74,6 +77,10 @@ void OZNPowerBy::update(float t) {
     _target->setRotation(getNPowerRotation(_centre, u, _facing, _power, _flipped, _horizontal));
 }
 
-OZNPowerBy* OZNPowerBy::copy() const { return create(_duration, _power, _centre, _flipped); }
+OZNPowerBy* OZNPowerBy::copy() const {
+    return create(_duration, _power, _centre, _flipped);
+}
 
-OZNPowerBy* OZNPowerBy::reverse() const { return copy(); }
+OZNPowerBy* OZNPowerBy::reverse() const {
+    return copy();
+}

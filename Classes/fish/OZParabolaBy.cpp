@@ -46,6 +46,10 @@ void OZParabolaBy::update(float t) {
     _target->setRotation(getParabolaRotation(x));
 }
 
-OZParabolaBy* OZParabolaBy::copy() const { return create(_duration, _a, _b, _c); }
+OZParabolaBy* OZParabolaBy::copy() const {
+    return create(_duration, _a, _b, _c);
+}
 
-OZParabolaBy* OZParabolaBy::reverse() const { return copy(); }
+OZParabolaBy* OZParabolaBy::reverse() const {
+    return copy();
+}

@@ -54,4 +54,6 @@ OZSineBy* OZSineBy::copy() const {
     return create(_duration, _amplitude, _omega, _baseLine, _phase, _rotate);
 }
 
-OZSineBy* OZSineBy::reverse() const { return copy(); }
+OZSineBy* OZSineBy::reverse() const {
+    return copy();
+}

@@ -1,5 +1,7 @@
 // The fish's catch decision, escape, freeze and big state with their timers.
 
+#include "fish/OZFishNode.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -7,7 +9,6 @@
 #include "FishTestSupport.h"
 #include "app/DataEnvironment.h"
 #include "engine/Speed.h"
-#include "fish/OZFishNode.h"
 
 namespace {
 
@@ -44,8 +45,8 @@ TEST(OZFishNodeCatch, DrawModThousandAgainstTheRate) {
         bool caught;
     };
     const Case cases[] = {
-        {999, 1.0f, true},   {123456, 1.0f, true}, {0, 0.0f, true},    {1000, 0.0f, true},
-        {1, 0.0f, false},    {999, 0.0f, false},   {500, 0.5f, true},  {501, 0.5f, false},
+        {999, 1.0f, true},   {123456, 1.0f, true}, {0, 0.0f, true},     {1000, 0.0f, true},
+        {1, 0.0f, false},    {999, 0.0f, false},   {500, 0.5f, true},   {501, 0.5f, false},
         {7250, 0.25f, true}, {7251, 0.25f, false}, {3, 0.0025f, false}, {2, 0.0025f, true},
     };
     for (const Case& c : cases) {

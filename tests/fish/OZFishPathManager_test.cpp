@@ -1,6 +1,8 @@
 // Path choice and its caps, live-group counts, start points and delays,
 // group escape and the straight crossing.
 
+#include "fish/OZFishPathManager.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,7 +14,6 @@
 #include "engine/ActionInterval.h"
 #include "engine/Speed.h"
 #include "fish/OZFishNode.h"
-#include "fish/OZFishPathManager.h"
 #include "fish/OZNPowerBy.h"
 
 namespace {
@@ -88,7 +89,8 @@ class PathManagerTest : public coral::test::FishSceneTest {
     }
 
     static float delayOf(engine::Node* fish) {
-        auto* speed = dynamic_cast<engine::Speed*>(fish->getActionByTag(OZFishNode::kPathActionTag));
+        auto* speed =
+            dynamic_cast<engine::Speed*>(fish->getActionByTag(OZFishNode::kPathActionTag));
         if (!speed) return -1.0f;
         auto* sequence = dynamic_cast<engine::Sequence*>(speed->getInnerAction());
         if (!sequence) return -1.0f;
@@ -104,8 +106,8 @@ TEST_F(PathManagerTest, SomeKindsAlwaysTakeTheSamePath) {
     const struct {
         AllFishType kind;
         PathType path;
-    } fixed[] = {{15, kPathDirect}, {17, kPathDirect}, {19, kPathDirect},
-                 {12, kPathSine},   {14, kPathSine}};
+    } fixed[] = {
+        {15, kPathDirect}, {17, kPathDirect}, {19, kPathDirect}, {12, kPathSine}, {14, kPathSine}};
     for (const auto& c : fixed) {
         for (long seed = 1; seed <= 40; ++seed) {
             srand48(seed);
@@ -127,8 +129,8 @@ TEST_F(PathManagerTest, SmallestKindsNeverSwimStraightAndLinesOnlyOnCappedPaths)
                 EXPECT_NE(path, kPathDirect) << "kind " << kind;
             }
             const bool capped = path >= kPathNPower;
-            const int form = kind != 1 && capped ? OZFishPathManager::kFormLine
-                                                 : OZFishPathManager::kFormSchool;
+            const int form =
+                kind != 1 && capped ? OZFishPathManager::kFormLine : OZFishPathManager::kFormSchool;
             EXPECT_EQ(manager->getGroupForm(), form) << "kind " << kind << " path " << path;
         }
     }
@@ -169,7 +171,8 @@ TEST_P(CappedPath, HoldsAtMostThreeLiveGroups) {
     EXPECT_TRUE(reopened);
 }
 
-INSTANTIATE_TEST_SUITE_P(Paths, CappedPath, testing::Values(kPathNPower, kPathParabola, kPathBizer));
+INSTANTIATE_TEST_SUITE_P(Paths, CappedPath,
+                         testing::Values(kPathNPower, kPathParabola, kPathBizer));
 
 TEST_F(PathManagerTest, LiveGroupCountEndsWithTheFirstFishToLeave) {
     OZFishPathManager* manager = makeGroup(4, 3, kPathDirect);
@@ -216,7 +219,9 @@ struct GroupCase {
     std::function<float(int i, Vec2 start, Vec2 first, float w)> delay;
 };
 
-void PrintTo(const GroupCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const GroupCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class GroupStart : public PathManagerTest, public testing::WithParamInterface<GroupCase> {};
 
@@ -297,11 +302,17 @@ TEST_F(PathManagerTest, SpeedFactorsByPathAndKind) {
         AllFishType kind;
         float factor;
     } cases[] = {
-        {kPathDirect, 1, 0.8f},     {kPathDirectAlt, 19, 0.2f}, {kPathDirect, 10, 0.5f},
-        {kPathSine, 1, 1.5f},       {kPathSine, 14, 0.2f},      {kPathCounterTan, 13, 0.3f},
+        {kPathDirect, 1, 0.8f},
+        {kPathDirectAlt, 19, 0.2f},
+        {kPathDirect, 10, 0.5f},
+        {kPathSine, 1, 1.5f},
+        {kPathSine, 14, 0.2f},
+        {kPathCounterTan, 13, 0.3f},
         {kPathParabola, 6, 1.0f},
         // 16 and 18 would get 0 and -0.2 and never swim: they take 0.2.
-        {kPathSine, 16, 0.2f},      {kPathBizer, 18, 0.2f},     {kPathNPower, 16, 0.2f},
+        {kPathSine, 16, 0.2f},
+        {kPathBizer, 18, 0.2f},
+        {kPathNPower, 16, 0.2f},
     };
     for (const auto& c : cases) {
         EXPECT_NEAR(OZFishPathManager::speedFactorFor(c.path, c.kind), c.factor, 1e-6)

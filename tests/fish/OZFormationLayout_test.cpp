@@ -1,13 +1,14 @@
 // Formation layout from a small file, both passes, and files that cannot
 // be used.
 
+#include "fish/OZFormationLayout.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "engine/Log.h"
-#include "fish/OZFormationLayout.h"
 #include "support/TestPaths.h"
 
 namespace {
@@ -17,7 +18,9 @@ using engine::Vec2;
 const engine::Size kWindow{960, 640};
 
 // Widths 50, 60, 70, 80 for kinds 1 to 4.
-float widthOf(AllFishType kind) { return 40.0f + 10.0f * kind; }
+float widthOf(AllFishType kind) {
+    return 40.0f + 10.0f * kind;
+}
 
 struct PassCase {
     const char* name;
@@ -91,7 +94,8 @@ TEST(FormationLayout, FilesThatCannotBeUsedAreNamedInTheLog) {
     const struct {
         const char* file;
         size_t slots;
-    } cases[] = {{"formations/empty.plist", 0}, {"formations/broken.plist", 0},
+    } cases[] = {{"formations/empty.plist", 0},
+                 {"formations/broken.plist", 0},
                  {"formations/missing.plist", 0}};
     for (const auto& c : cases) {
         const std::string path = coral::test::fixturePath(c.file);
