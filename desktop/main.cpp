@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "AppDelegate.h"
+#include "DesktopHost.h"
 #include "GameServices.h"
+#include "app/AdsAndroid.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
@@ -184,6 +186,9 @@ int main(int argc, char** argv) {
 
     AppDelegate app;
     installGame(app);
+    // Ads, purchases, mail and quitting as the desktop offers them.
+    DesktopHost host(options.sandboxStore);
+    AdsAndroid::setHost(&host);
 
     engine::WindowOptions window;
     window.title = "Coral Catch";

@@ -113,7 +113,12 @@ bool OZTopPopup::init() {
     _textLabel =
         engine::Label::create("", kFont, kSmallFontSize, engine::Size(std::max(0.0f, w - 20.0f), h),
                               engine::TextHAlignment::Center, engine::TextVAlignment::Center);
-    if (!_textLabel) return false;
+    // Without a label the panel stays incomplete and drops its notices
+    // (checkInfoArr), but callers still get a panel to post to.
+    if (!_textLabel) {
+        engine::logError("top notice: no label in font '%s'; notices will be dropped", kFont);
+        return true;
+    }
     _textLabel->setPosition(250.0f, h / 2.0f);
     addChild(_textLabel.get(), kContentZ);
     return true;

@@ -22,7 +22,9 @@ namespace {
 // Records every request with the thread it arrived on.
 class RecordingHost : public OZHostServices {
   public:
-    void setAdsVisible(bool show) override { note(show ? "setAdsVisible:true" : "setAdsVisible:false"); }
+    void setAdsVisible(bool show) override {
+        note(show ? "setAdsVisible:true" : "setAdsVisible:false");
+    }
     void showAdWall() override { note("showAdWall"); }
     void queryProductInfo() override { note("queryProductInfo"); }
     void buy(const std::string& productId) override { note("buy:" + productId); }
@@ -218,10 +220,10 @@ TEST_F(AdsAndroidTest, OutgoingCallsReachTheInstalledHost) {
     AdsAndroid::showAndroidAds(false);
     EXPECT_FALSE(AdsAndroid::isShowAd());
 
-    EXPECT_EQ(host.calls, (std::vector<std::string>{
-                              "setAdsVisible:true", "showAdWall", "queryProductInfo",
-                              "buy:com.fishing.magic2", "sendMail", "quitGame",
-                              "setAdsVisible:false"}));
+    EXPECT_EQ(host.calls,
+              (std::vector<std::string>{"setAdsVisible:true", "showAdWall", "queryProductInfo",
+                                        "buy:com.fishing.magic2", "sendMail", "quitGame",
+                                        "setAdsVisible:false"}));
 
     AdsAndroid::showAndroidAds(true);
     AdsAndroid::setHost(nullptr);
@@ -285,8 +287,8 @@ TEST_F(AdsAndroidTest, PriceFromAnotherThreadGivesUpWhenNoFrameComes) {
     AdsAndroid::setPrice("com.fishing.glod6", "49.99");
     std::string answer = "unset";
     std::thread([&] {
-        answer = AdsAndroid::getPriceFromAnyThread("com.fishing.glod6",
-                                                   std::chrono::milliseconds(20));
+        answer =
+            AdsAndroid::getPriceFromAnyThread("com.fishing.glod6", std::chrono::milliseconds(20));
     }).join();
     EXPECT_EQ(answer, "");
     // The late read still runs safely once a frame comes.

@@ -1,0 +1,115 @@
+#include "DesktopHost.h"
+
+#include <SDL.h>
+
+#include "app/AdsAndroid.h"
+#include "engine/Director.h"
+#include "engine/Label.h"
+#include "engine/Log.h"
+#include "engine/MainThreadQueue.h"
+#include "engine/Scene.h"
+#include "engine/Scheduler.h"
+
+namespace {
+
+constexpr const char* kFollowKey = "desktop.banner.follow";
+// The banner follows scene changes; a quarter second is soon enough.
+constexpr float kFollowInterval = 0.25f;
+
+}  // namespace
+
+DesktopHost::DesktopHost(bool sandboxStore) : _sandboxStore(sandboxStore) {
+    if (_sandboxStore) {
+        engine::logInfo("desktop host: sandbox store on: purchases complete without payment");
+    }
+}
+
+DesktopHost::~DesktopHost() {
+    if (AdsAndroid::getHost() == this) AdsAndroid::setHost(nullptr);
+    removeBanner();
+}
+
+void DesktopHost::setAdsVisible(bool show) {
+    engine::logInfo("desktop host: %s the ad banner", show ? "show" : "hide");
+    if (!show) {
+        removeBanner();
+        return;
+    }
+    if (!_banner) {
+        _banner = engine::LayerColor::create(engine::Color4B(16, 24, 48, 200), kBannerWidth,
+                                             kBannerHeight);
+        if (!_banner) return;
+        if (engine::Label* text = engine::Label::create("Ad", "Bold", 28.0f)) {
+            text->setPosition(kBannerWidth / 2.0f, kBannerHeight / 2.0f);
+            _banner->addChild(text);
+        }
+        engine::Director::getInstance().getScheduler()->schedule(
+            [this](float) { keepBannerOnRunningScene(); }, this, kFollowKey, kFollowInterval,
+            false);
+    }
+    keepBannerOnRunningScene();
+}
+
+void DesktopHost::keepBannerOnRunningScene() {
+    if (!_banner) return;
+    engine::Director& director = engine::Director::getInstance();
+    engine::Scene* running = director.getRunningScene();
+    if (!running || _banner->getParent() == running) return;
+    // Top centre, where a phone shows its banner.
+    const engine::Size win = director.getWinSize();
+    _banner->removeFromParent();
+    _banner->setPosition(win.width / 2.0f - kBannerWidth / 2.0f, win.height - kBannerHeight);
+    running->addChild(_banner.get(), kBannerZOrder);
+}
+
+void DesktopHost::removeBanner() {
+    if (!_banner) return;
+    engine::Director::getInstance().getScheduler()->unschedule(kFollowKey, this);
+    _banner->removeFromParent();
+    _banner = nullptr;
+}
+
+void DesktopHost::showAdWall() {
+    engine::logInfo("desktop host: offer wall requested; the desktop has none");
+}
+
+void DesktopHost::queryProductInfo() {
+    engine::logInfo("desktop host: price query; the desktop store has no prices to report");
+}
+
+void DesktopHost::buy(const std::string& productId) {
+    if (!_sandboxStore) {
+        engine::logInfo(
+            "desktop host: purchase of '%s' declined: no store on the desktop (start with "
+            "--sandbox-store to complete purchases locally)",
+            productId.c_str());
+        return;
+    }
+    engine::logInfo("desktop host: SANDBOX purchase of '%s': completing without payment",
+                    productId.c_str());
+    // As from the store: the success arrives after the request has returned.
+    engine::MainThreadQueue::getInstance().post([productId] {
+        if (AdsAndroid::creditPurchase(productId, 1)) {
+            engine::logInfo("desktop host: SANDBOX purchase of '%s' credited", productId.c_str());
+        }
+    });
+}
+
+void DesktopHost::sendMail() {
+    engine::logInfo("desktop host: mail requested; no mail client is opened on the desktop");
+}
+
+void DesktopHost::quitGame() {
+    engine::logInfo("desktop host: quit requested");
+    // The window's loop treats this like closing the window: it reports the
+    // background (which saves) and ends.
+    if (SDL_WasInit(SDL_INIT_EVENTS) == 0) {
+        engine::logInfo("desktop host: no window loop is running; nothing to end");
+        return;
+    }
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    if (SDL_PushEvent(&quit) < 0) {
+        engine::logError("desktop host: cannot post the quit event (%s)", SDL_GetError());
+    }
+}
