@@ -16,5 +16,18 @@
 #include "GameServices.h"
 #include "app/GameTypes.h"
 #include "app/OZSceneManager.h"
+#include "screens/HelpScene.h"
+#include "screens/MainScene.h"
+#include "screens/OZAboutScene.h"
+#include "screens/OZLoginCoinsScene.h"
+#include "screens/OZSeeChooseScene.h"
 
-void registerSceneTable() {}
+void registerSceneTable() {
+    OZSceneManager::registerScreen(kSceneTagMainMenu, [] { return MainScene::create(); });
+    OZSceneManager::registerScreen(kSceneTagFisherySelect,
+                                   [] { return OZSeeChooseScene::create(); });
+    OZSceneManager::registerScreen(kSceneTagLoginReward,
+                                   [] { return OZLoginCoinsScene::create(); });
+    OZSceneManager::registerScreen(kSceneTagHelp, [] { return HelpScene::create(); });
+    OZSceneManager::registerScreen(kSceneTagAbout, [] { return OZAboutScene::create(); });
+}

@@ -1,0 +1,232 @@
+#pragma once
+// The fishing screen (scene tag 0). Built in two steps: create() shows the
+// loading view and starts loading the eight play textures; when the last
+// one has arrived the sheets are registered, the screen is built from its
+// controllers (fish, nets, cannon, gold, magic items, top bar) and the game
+// runs: updateGame every 0.05 s (play timers, spawning, hit detection),
+// touches that aim (began, moved) and fire (ended), the laser energy dial,
+// the level-up notice and the dialogs opened over the game.
+//
+// While a dialog is open (isShowDialog) the frame loop is paused, touches
+// fire nothing and the back and menu keys are left to the dialog.
+//
+// Teardown (when another scene replaces it): it stops listening, posts
+// "OZEVENT_EXIT_MAIN_GAMEVIEW" and releases its controllers. The player
+// data is saved by the autosave timer and by going to the background.
+// Main thread only.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/GameTypes.h"
+#include "app/OZPlaySceneHooks.h"
+#include "engine/Layer.h"
+#include "engine/Ref.h"
+#include "engine/Types.h"
+#include "play/OZDaojuController.h"
+#include "play/OZTopBarController.h"
+
+namespace engine {
+class Sprite;
+class Texture2D;
+class Touch;
+}  // namespace engine
+
+class OZCatchResolver;
+class OZFishController;
+class OZFishLoadView;
+class OZFishNode;
+class OZGunController;
+class OZLevelView;
+class OZMissionController;
+class OZMoneyController;
+class OZNetController;
+class OZSettingController;
+class OZStoreController;
+class OZTaskBoard;
+class OZTimeCountDown;
+class OZTimeDownForDoubleExp;
+
+class GameScene : public engine::Layer,
+                  public OZTopBarControllerDelegate,
+                  public OZDaojuControllerDelegate,
+                  public OZPlaySceneHooks {
+  public:
+    static constexpr float kUpdateInterval = 0.05f;
+    static constexpr float kEnergyMax = 500.0f;
+    static constexpr float kAdSeconds = 90.0f;
+    static constexpr float kGiftSeconds = 60.0f;
+    static constexpr float kMusicSeconds = 600.0f;
+    static constexpr float kSaveSeconds = 60.0f;
+    /// Gold above this hides the low-gold countdown.
+    static constexpr int kLowGold = 199;
+    static constexpr int kGiftGold = 10;
+    static constexpr int kTextureCount = 8;
+    static constexpr const char* kBottomBarPicture = "game_bottom_bg.png";
+
+    // z-orders of the screen's elements.
+    static constexpr int kZBackground = 0;
+    static constexpr int kZLaser = 50;
+    static constexpr int kZPrize = 120;
+    static constexpr int kZEnergy = 201;
+    static constexpr int kZBottomBar = 202;
+    static constexpr int kZNets = 202;
+    static constexpr int kZTopBar = 203;
+    static constexpr int kZGun = 204;
+    static constexpr int kZGold = 205;
+    static constexpr int kZMagic = 206;
+    static constexpr int kZLevel = 208;
+    static constexpr int kZCountDown = 208;
+    static constexpr int kZGoldButton = 209;
+    static constexpr int kZTaskBoard = 209;
+    static constexpr int kZDoubleExp = 210;
+    static constexpr int kZMission = 302;
+    static constexpr int kZSetting = 303;
+    static constexpr int kZStore = 304;
+    static constexpr int kZRate = 305;
+    static constexpr int kZUpdate = 306;
+    static constexpr int kZLoading = 1000;
+    static constexpr int kZTopNotice = 2000;
+
+    /// The play textures in the order they are asked for, and the sheets
+    /// registered (each with the picture of its base name) once all arrived.
+    static const std::vector<std::string>& textureFiles();
+    static const std::vector<std::string>& sheetFiles();
+
+    static GameScene* create();
+    bool init() override;
+    ~GameScene() override;
+
+    // Top bar (OZTopBarControllerDelegate) -------------------------------------
+    /// The mission list, shown in place by moving this layer down one window.
+    void onTask() override;
+    /// The settings (pause) panel; also the menu key and the foreground.
+    void onPause() override;
+    /// The store; also a tap with no gold, one time in five.
+    void onShopping() override;
+
+    // Magic items (OZDaojuControllerDelegate) -----------------------------------
+    void catchFishByMagic(const engine::Rect& rect, MagicType type) override;
+    void catchFishByNet(const engine::Vec2& point) override;
+
+    // Foreground (OZPlaySceneHooks) ------------------------------------------------
+    /// With no dialog showing: opens the pause panel, then resumes the frame
+    /// loop (so the loading view's fill can run).
+    void resumeLoading() override;
+
+    /// Level-up reaction (sound, fishery opening and cannon texts, notice);
+    /// returns the award gold, which the caller pays with the catch.
+    int upgrate();
+    /// Adds laser energy; a full dial brings the laser cannon in.
+    void updateEnergry(float amount);
+    void onRateItPopUp();
+    /// Only when the settings flag "NEED_UPDATE" is set.
+    void onUpdatePopUp();
+    /// Bus handlers of "OZEVENT_BEGIN_TIMING_TASK" / "OZEVENT_STOP_TIMING_TASK".
+    void showTaskBoard(engine::Ref* record);
+    void cancelTaskBoard(engine::Ref* record);
+    /// Handler of "K_USER_DOUBLE_EXP_OBSERVER".
+    void showDoubleExp(engine::Ref* object);
+    /// The gold button: the host's offer wall.
+    void jifenqiangCallBack(engine::Ref* sender);
+
+    /// The periodic update (every 0.05 s once the screen is built).
+    void updateGame(float dt);
+    /// The play timers of one update.
+    void setCountDown(float dt);
+
+    // Hit detection and catches (done by the catch resolver).
+    void collisionDetectionByBullet();
+    void collisionDetectionByNet();
+    void collisionDetectionByLaser();
+    void catchFish(OZFishNode* fish, bool withExperience);
+    /// The screen test of the hit detection: the box from point with size
+    /// overlaps the window.
+    bool fishIsInScreen(const engine::Vec2& point, const engine::Size& size) const;
+
+    // Input ---------------------------------------------------------------------------
+    void onTouchesBegan(const std::vector<engine::Touch*>& touches) override;
+    void onTouchesMoved(const std::vector<engine::Touch*>& touches) override;
+    void onTouchesEnded(const std::vector<engine::Touch*>& touches) override;
+    /// Back: the fishery selection. Menu: the pause panel.
+    void keyBackClicked() override;
+    void keyMenuClicked() override;
+
+    // State, for the game's tests and tools -----------------------------------------
+    OZFishController* getFishController() const { return _fishController.get(); }
+    OZNetController* getNetController() const { return _netController.get(); }
+    OZGunController* getGunController() const { return _gunController.get(); }
+    OZMoneyController* getMoneyController() const { return _moneyController.get(); }
+    OZTopBarController* getTopBarController() const { return _topBarController.get(); }
+    OZDaojuController* getDaojuController() const { return _daojuController.get(); }
+    OZCatchResolver* getCatchResolver() const { return _catchResolver.get(); }
+    OZLevelView* getLevelView() const { return _levelView; }
+    OZTimeCountDown* getCountDown() const { return _countDown; }
+    OZTimeDownForDoubleExp* getDoubleExpView() const { return _doubleExpView.get(); }
+    OZTaskBoard* getTaskBoard() const { return _taskBoard.get(); }
+    OZFishLoadView* getLoadView() const { return _loadView.get(); }
+    engine::Sprite* getEnergyDial() const { return _energyDial; }
+    engine::Sprite* getEnergyDialBackground() const { return _energyDialBackground; }
+    engine::Sprite* getBackground() const { return _background; }
+    engine::Sprite* getBottomBar() const { return _bottomBar; }
+    /// The gold button's menu, or null when the offer wall is hidden.
+    engine::Node* getGoldButton() const { return _goldButton; }
+    float getEnergy() const { return _energy; }
+    float getEnergyMax() const { return _energyMax; }
+    bool isTexturesReady() const { return _texturesReady; }
+    int getTexturesLoaded() const { return _texturesLoaded; }
+    bool isAdShown() const { return _adShown; }
+    float getAdTimer() const { return _adTimer; }
+    float getGiftTimer() const { return _giftTimer; }
+    float getMusicTimer() const { return _musicTimer; }
+    float getSaveTimer() const { return _saveTimer; }
+    /// The bottom-bar factor t: window width ÷ width of the bottom bar.
+    float getBottomScale() const { return _bottomScale; }
+
+  private:
+    void loadTexture();
+    void loadingCallBack(size_t index, engine::Texture2D* texture);
+    void initUIResource();
+    void addAdView();
+    /// Pauses the frame loop, adds the dialog and sets the dialog flag.
+    void showDialog(engine::Node* dialog, const engine::Vec2& position, int zOrder);
+    void fireAt(const engine::Vec2& point, GunType gun);
+
+    engine::RefPtr<OZFishController> _fishController;
+    engine::RefPtr<OZNetController> _netController;
+    engine::RefPtr<OZGunController> _gunController;
+    engine::RefPtr<OZMoneyController> _moneyController;
+    engine::RefPtr<OZTopBarController> _topBarController;
+    engine::RefPtr<OZDaojuController> _daojuController;
+    std::unique_ptr<OZCatchResolver> _catchResolver;
+    // The last dialog controllers, kept while their views may be shown.
+    engine::RefPtr<OZMissionController> _missionController;
+    engine::RefPtr<OZSettingController> _settingController;
+    engine::RefPtr<OZStoreController> _storeController;
+
+    engine::Sprite* _background = nullptr;
+    engine::Sprite* _bottomBar = nullptr;
+    engine::Sprite* _energyDial = nullptr;
+    engine::Sprite* _energyDialBackground = nullptr;
+    engine::Node* _goldButton = nullptr;
+    OZLevelView* _levelView = nullptr;
+    OZTimeCountDown* _countDown = nullptr;
+    engine::RefPtr<OZTimeDownForDoubleExp> _doubleExpView;
+    engine::RefPtr<OZTaskBoard> _taskBoard;
+    engine::RefPtr<OZFishLoadView> _loadView;
+
+    float _energy = 0.0f;
+    float _energyMax = kEnergyMax;
+    float _adTimer = 0.0f;
+    float _giftTimer = 0.0f;
+    float _musicTimer = 0.0f;
+    float _saveTimer = 0.0f;
+    bool _adShown = false;
+    bool _texturesReady = false;
+    int _texturesLoaded = 0;
+    float _bottomScale = 1.0f;
+    // Texture loads finish after the scene may have gone; they hold this
+    // weakly and do nothing once it has expired.
+    std::shared_ptr<int> _lifeToken;
+};

@@ -1,0 +1,95 @@
+#pragma once
+// Owns the magic item bar and plays the items' effects: lightning (three
+// strikes), the magic net (three nets) and ice (five blocks in a plus).
+// The catching itself is handed to the owner (the play scene) through
+// OZDaojuControllerDelegate. It also plays the treasure box when the
+// treasure tortoise is caught, which gives one random item.
+//
+// The effects' catch calls are timed actions on the view, so they stop if
+// the view goes away. Listens to "K_USER_MAGIC_OBSERVER" from construction
+// to destruction. Allocated with `new` by its owner (count 1) and released
+// by it; the owner adds getView() to its layer. Main thread only.
+
+#include <string>
+#include <vector>
+
+#include "app/BaseController.h"
+#include "app/GameTypes.h"
+#include "engine/Ref.h"
+#include "engine/Types.h"
+#include "play/OZDaojuView.h"
+
+namespace engine {
+class Node;
+class Sprite;
+class SpriteFrame;
+}  // namespace engine
+
+/// What the items ask of their owner (the play scene). Defaults do nothing.
+class OZDaojuControllerDelegate {
+  public:
+    virtual ~OZDaojuControllerDelegate() = default;
+    /// Lightning (1) or ice (3) released over `rect` (scene coordinates).
+    virtual void catchFishByMagic(const engine::Rect& rect, MagicType type) {}
+    /// A magic net dropped at `point` (scene coordinates).
+    virtual void catchFishByNet(const engine::Vec2& point) {}
+};
+
+class OZDaojuController : public BaseController, public OZDaojuViewDelegate {
+  public:
+    /// Distance between the strikes, nets and ice blocks (times s).
+    static constexpr float kEffectSpread = 150.0f;
+    static constexpr float kEffectFrameDelay = 0.1f;
+    static constexpr float kStrikeDelay = 0.5f;
+    static constexpr float kCatchDelay = 0.5f;
+    static constexpr float kBoxFrameDelay = 0.2f;
+    static constexpr float kBoxMoveSeconds = 0.5f;
+    static constexpr const char* kBoxParticleFile = "kaibaoxiang02.plist";
+
+    OZDaojuController();
+    ~OZDaojuController() override;
+
+    OZDaojuView* getView() const { return _view.get(); }
+    /// Not owned; null leaves magic nets without effect.
+    void setDelegate(OZDaojuControllerDelegate* delegate) { _delegate = delegate; }
+    OZDaojuControllerDelegate* getDelegate() const { return _delegate; }
+
+    /// The view's release: starts the item's effect at `point`.
+    void releaseMagic(MagicType type, const engine::Vec2& point) override;
+    void releaseMageicNet(const engine::Vec2& point);
+    void releaseMageicIce(const engine::Vec2& point);
+    void releaseMageicElect(const engine::Vec2& point);
+
+    /// Timed call-backs of the effects. releaseNet takes the point written
+    /// as "{x,y}"; the other two take the effect sprite whose bounding box
+    /// is the catch area.
+    void releaseNet(const std::string& point);
+    void catchFishByIce(engine::Node* sprite);
+    void catchFishByElect(engine::Node* sprite);
+
+    /// Lightning: "light_strike_%d.png" 1..6; ice: "ice_piton_00%d.png"
+    /// 1..7; other kinds: none. Missing frames are left out.
+    std::vector<engine::SpriteFrame*> getMagicAniArray(MagicType type) const;
+
+    /// The treasure box at a caught tortoise: a random item is added.
+    void catchGoldTortoise(const engine::Vec2& point);
+
+    void setMagicNum(MagicType type);
+    /// The notification's object: a ValueObject holding the kind.
+    void setMagicNumFromObserver(engine::Ref* object);
+    void removeBox(engine::Node* box);
+    void removeMagic(engine::Node* sprite);
+
+    /// "{x,y}" and back; an unreadable text gives (0, 0).
+    static std::string pointToString(const engine::Vec2& point);
+    static engine::Vec2 pointFromString(const std::string& text);
+
+  private:
+    float uiScale() const;
+    /// Where effects and boxes are added: the view's parent, else the
+    /// running scene's first child.
+    engine::Node* effectLayer() const;
+
+    engine::RefPtr<OZDaojuView> _view;
+    OZDaojuControllerDelegate* _delegate = nullptr;
+};

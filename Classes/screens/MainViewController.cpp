@@ -1,0 +1,34 @@
+#include "screens/MainViewController.h"
+
+#include "app/DataEnvironment.h"
+#include "app/GameTypes.h"
+#include "app/OZSceneManager.h"
+#include "app/OZUtils.h"
+#include "engine/SettingsStore.h"
+#include "screens/OZMainView.h"
+
+MainViewController::MainViewController() : _view(OZMainView::create()) {
+    if (_view) _view->setDelegate(this);
+}
+
+MainViewController::~MainViewController() {
+    if (_view) _view->setDelegate(nullptr);
+}
+
+void MainViewController::onStart() {
+    engine::SettingsStore& settings = engine::SettingsStore::getInstance();
+    const std::string last = settings.getStringForKey(dataKey::kLoginTime);
+    const std::string today = OZUtils::getNowDay();
+    if (!last.empty() && last == today) {
+        OZSceneManager::goPlay(kSceneTagFisherySelect);
+        return;
+    }
+    // The reward screen counts the day and pays while it is built here.
+    OZSceneManager::goPlay(kSceneTagLoginReward);
+    settings.setStringForKey(dataKey::kLoginTime, today);
+    settings.flush();
+}
+
+void MainViewController::onHelp() {
+    OZSceneManager::pushPlay(kSceneTagHelp);
+}

@@ -1,0 +1,56 @@
+#pragma once
+// A two-button confirmation alert with a title and a message over a dimmed
+// window. Cancel and Confirm report to the delegate (if any), then the
+// alert closes itself: it leaves its parent, the frame loop resumes and the
+// player data store's dialog flag is cleared. It takes no touches of its
+// own beyond its buttons.
+//
+// The texts are copied when the alert is made, so callers may pass
+// temporaries.
+
+#include <string>
+
+#include "engine/LayerColor.h"
+#include "engine/Ref.h"
+#include "screens/OZCustomAlertViewDelegate.h"
+
+namespace engine {
+class Label;
+class Menu;
+}  // namespace engine
+
+class OZCustomAlertView : public engine::LayerColor {
+  public:
+    static constexpr const char* kBackground = "AlertBg3.png";
+    static constexpr const char* kFont = "Marker Felt";
+    static constexpr float kTitleSize = 28.0f;
+    static constexpr float kMessageSize = 30.0f;
+
+    /// Made with the constructor and init(); null when init fails.
+    static OZCustomAlertView* create(const std::string& title, const std::string& message);
+
+    OZCustomAlertView(std::string title, std::string message);
+    OZCustomAlertView() = default;
+
+    bool init() override;
+    /// Not owned; may be null.
+    void setDelegate(OZCustomAlertViewDelegate* delegate) { _delegate = delegate; }
+    OZCustomAlertViewDelegate* getDelegate() const { return _delegate; }
+
+    /// Confirm: the delegate's onOKClick, the click sound, then close.
+    void onOK(engine::Ref* sender);
+    /// Cancel: the click sound, the delegate's onCancleClick, then close.
+    void onCancel(engine::Ref* sender);
+
+    engine::Menu* getMenu() const { return _menu.get(); }
+    engine::Label* getTitleLabel() const { return _titleLabel.get(); }
+    engine::Label* getMessageLabel() const { return _messageLabel.get(); }
+
+  private:
+    OZCustomAlertViewDelegate* _delegate = nullptr;
+    engine::RefPtr<engine::Menu> _menu;
+    engine::RefPtr<engine::Label> _titleLabel;
+    engine::RefPtr<engine::Label> _messageLabel;
+    std::string _title;
+    std::string _message;
+};

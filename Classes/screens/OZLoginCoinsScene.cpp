@@ -1,0 +1,35 @@
+#include "screens/OZLoginCoinsScene.h"
+
+#include "app/GameTypes.h"
+#include "app/OZSceneManager.h"
+#include "engine/Scene.h"
+#include "screens/OZLoginCoinController.h"
+#include "screens/OZLoginCoinsView.h"
+
+OZLoginCoinsScene* OZLoginCoinsScene::create() {
+    return engine::createObject<OZLoginCoinsScene>();
+}
+
+engine::Scene* OZLoginCoinsScene::scene() {
+    return OZSceneManager::wrap(create());
+}
+
+OZLoginCoinsScene::~OZLoginCoinsScene() {
+    if (_controller) _controller->setDelegate(nullptr);
+}
+
+bool OZLoginCoinsScene::init() {
+    if (!Layer::init()) return false;
+    auto* controller = new OZLoginCoinController();
+    _controller = controller;
+    controller->release();  // _controller keeps the only reference
+    _controller->setDelegate(this);
+    OZLoginCoinsView* view = _controller->getView();
+    if (!view) return false;
+    addChild(view, kViewZOrder);
+    return true;
+}
+
+void OZLoginCoinsScene::seeChooseCallBack() {
+    OZSceneManager::goPlay(kSceneTagFisherySelect);
+}

@@ -1,0 +1,8 @@
+#pragma once
+// What the login reward view reports: its OK button.
+
+class OZLoginCoinsViewDelegate {
+  public:
+    virtual ~OZLoginCoinsViewDelegate() = default;
+    virtual void seeChooseCallBack() {}
+};

@@ -1,0 +1,33 @@
+#pragma once
+// The shared look of the small popups over the play scene: a dimmed window,
+// a background picture in the middle and two buttons side by side under it.
+
+#include <string>
+
+#include "engine/LayerColor.h"
+#include "engine/Menu.h"
+
+namespace popupLayout {
+
+inline constexpr uint8_t kDimOpacity = 125;
+/// Gap between the two buttons and how far below the centre they sit.
+inline constexpr float kButtonGap = 5.0f;
+inline constexpr float kButtonsBelowCentre = 145.0f;
+
+struct Button {
+    const char* normal;
+    const char* pressed;
+    engine::MenuItem::Callback action;
+};
+
+/// Adds the background picture at the window centre, then one menu with
+/// the left and right buttons centred at (W/2, H/2 - 145). A missing picture
+/// is logged (naming the popup) and left out. Returns the menu.
+engine::Menu* build(engine::LayerColor* popup, const char* popupName, const char* background,
+                    Button left, Button right);
+
+/// Closing a popup: it leaves its parent, the frame loop runs again and the
+/// dialog flag is cleared.
+void close(engine::Node* popup);
+
+}  // namespace popupLayout

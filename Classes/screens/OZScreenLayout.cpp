@@ -1,0 +1,94 @@
+#include "screens/OZScreenLayout.h"
+
+#include "app/DataEnvironment.h"
+#include "app/GameTypes.h"
+#include "app/OZSceneManager.h"
+#include "engine/Director.h"
+#include "engine/Log.h"
+#include "engine/MenuItemImage.h"
+#include "engine/Sprite.h"
+
+namespace {
+
+constexpr float kFallbackPictureWidth = 960.0f;
+
+}  // namespace
+
+engine::Size OZScreenLayout::winSize() {
+    return engine::Director::getInstance().getWinSize();
+}
+
+float OZScreenLayout::computeScaleFactor() {
+    const float width = winSize().width;
+    engine::Sprite* picture = engine::Sprite::create(kScalePicture);
+    const float pictureWidth = picture ? picture->getContentSize().width : 0.0f;
+    if (pictureWidth <= 0.0f) {
+        engine::logError(
+            "main menu: picture '%s' is missing; UI scale taken from a %g-wide picture",
+            kScalePicture, kFallbackPictureWidth);
+        return width / kFallbackPictureWidth;
+    }
+    return width / pictureWidth;
+}
+
+float OZScreenLayout::uiScale() {
+    const float stored = DataEnvironment::sharedData()->getScaleX();
+    return stored > 0.0f ? stored : computeScaleFactor();
+}
+
+engine::Sprite* OZScreenLayout::sprite(const std::string& file, const char* screen) {
+    if (engine::Sprite* picture = engine::Sprite::create(file)) return picture;
+    engine::logError("%s: picture '%s' is missing; drawing without it", screen, file.c_str());
+    return engine::Sprite::create();
+}
+
+engine::Sprite* OZScreenLayout::frameSprite(const std::string& name, const char* screen) {
+    if (engine::Sprite* picture = engine::Sprite::createWithSpriteFrameName(name)) return picture;
+    engine::logError("%s: frame '%s' is missing; drawing without it", screen, name.c_str());
+    return engine::Sprite::create();
+}
+
+engine::Sprite* OZScreenLayout::addBackground(engine::Node* parent, const std::string& file, int z,
+                                              const char* screen) {
+    const engine::Size win = winSize();
+    engine::Sprite* background = sprite(file, screen);
+    const engine::Size size = background->getContentSize();
+    background->setPosition(win.width / 2.0f, win.height / 2.0f);
+    if (size.width > 0.0f && size.height > 0.0f) {
+        background->setScaleX(win.width / size.width);
+        background->setScaleY(win.height / size.height);
+    }
+    parent->addChild(background, z);
+    return background;
+}
+
+engine::MenuItemSprite* OZScreenLayout::button(const std::string& normal,
+                                               const std::string& pressed,
+                                               engine::MenuItem::Callback callback,
+                                               const char* screen) {
+    engine::MenuItemSprite* item =
+        engine::MenuItemImage::create(normal, pressed, std::move(callback));
+    if (!item) {
+        engine::logError("%s: button picture '%s' is missing; the button is left out", screen,
+                         normal.c_str());
+    }
+    return item;
+}
+
+engine::Menu* OZScreenLayout::menuAt(engine::MenuItem* item, const engine::Vec2& position) {
+    engine::Menu* menu = item ? engine::Menu::create({item}) : engine::Menu::create();
+    if (!menu) return nullptr;
+    menu->setPosition(0.0f, 0.0f);
+    if (item) item->setPosition(position);
+    return menu;
+}
+
+void OZScreenLayout::popPushedScreen() {
+    engine::Director& director = engine::Director::getInstance();
+    if (director.getSceneStackSize() > 1) {
+        director.popScene();
+        return;
+    }
+    engine::logWarning("a pushed screen was the only scene; opening the main menu instead");
+    OZSceneManager::goPlay(kSceneTagMainMenu);
+}
