@@ -124,7 +124,9 @@ bool OZLoginCoinsView::init() {
             _check = OZScreenLayout::sprite("right.png", kScreen);
             _check->setScale(s);
             const engine::Size checkSize = _check->getContentSize();
-            _check->setPosition(x + l / 2.0f - checkSize.width / 2.0f,
+            // Both offsets scaled, so the mark stays inside the box's corner
+            // on any window.
+            _check->setPosition(x + l / 2.0f - s * checkSize.width / 2.0f,
                                 y - s * boxSize.height / 2.0f + s * checkSize.height / 2.0f);
             addChild(_check, 3);
         }

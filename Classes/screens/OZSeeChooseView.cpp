@@ -104,13 +104,10 @@ bool OZSeeChooseView::init() {
     return true;
 }
 
-engine::MenuItem* OZSeeChooseView::makeGoItem(int n, bool open) const {
+engine::MenuItem* OZSeeChooseView::makeGoItem(int n, bool open) {
     engine::MenuItemSprite* item = OZScreenLayout::button(
         open ? kOpenPicture : kLockedPicture, open ? kOpenPressedPicture : kLockedPressedPicture,
-        [view = const_cast<OZSeeChooseView*>(this)](engine::Ref* sender) {
-            view->onGoCallBack(sender);
-        },
-        kScreen);
+        [this](engine::Ref* sender) { onGoCallBack(sender); }, kScreen);
     if (!item) return nullptr;
     item->setTag((open ? kOpenTagBase : kLockedTagBase) + n);
     item->setScale(_scale);

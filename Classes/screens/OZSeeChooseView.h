@@ -67,7 +67,7 @@ class OZSeeChooseView : public engine::Layer, public engine::ScrollViewDelegate 
 
   private:
     engine::Menu* addGoButton(engine::Node* content, int n);
-    engine::MenuItem* makeGoItem(int n, bool open) const;
+    engine::MenuItem* makeGoItem(int n, bool open);
     void setPageIndex(int index);
     void updateArrows();
 

@@ -89,16 +89,17 @@ TEST_P(HelpSwipeTest, TurnsOnlyPastAHundredPoints) {
     EXPECT_EQ(running<HelpScene>(), help) << "a swipe never leaves the screen";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, HelpSwipeTest,
-    ::testing::Values(SwipeCase{"LeftByExactlyAHundredStays", 1, -100, 1},
-                      SwipeCase{"LeftByAHundredAndOneTurns", 1, -101, 2},
-                      SwipeCase{"RightByExactlyAHundredStays", 3, 100, 3},
-                      SwipeCase{"RightByAHundredAndOneTurnsBack", 3, 101, 2},
-                      SwipeCase{"LeftOnTheLastPageBouncesBack", 7, -400, 7},
-                      SwipeCase{"RightOnTheFirstPageBouncesBack", 1, 400, 1},
-                      SwipeCase{"ALongSwipeTurnsOnePage", 2, -900, 3}),
-    [](const ::testing::TestParamInfo<SwipeCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, HelpSwipeTest,
+                         ::testing::Values(SwipeCase{"LeftByExactlyAHundredStays", 1, -100, 1},
+                                           SwipeCase{"LeftByAHundredAndOneTurns", 1, -101, 2},
+                                           SwipeCase{"RightByExactlyAHundredStays", 3, 100, 3},
+                                           SwipeCase{"RightByAHundredAndOneTurnsBack", 3, 101, 2},
+                                           SwipeCase{"LeftOnTheLastPageBouncesBack", 7, -400, 7},
+                                           SwipeCase{"RightOnTheFirstPageBouncesBack", 1, 400, 1},
+                                           SwipeCase{"ALongSwipeTurnsOnePage", 2, -900, 3}),
+                         [](const ::testing::TestParamInfo<SwipeCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(HelpSceneTest, ArrowsReachTheLastPageAndComeBack) {
     HelpScene* help = openFromMenu();

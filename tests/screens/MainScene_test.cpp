@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/FileUtils.h"
 #include "engine/Label.h"
+#include "engine/Log.h"
 #include "engine/Menu.h"
 #include "engine/Sprite.h"
+#include "engine/TextureCache.h"
 #include "screens/HelpScene.h"
 #include "screens/MainViewController.h"
 #include "screens/OZLoginCoinsScene.h"
@@ -159,6 +162,27 @@ TEST_F(MainSceneTest, ViewWithoutDelegateOnlyClicks) {
     EXPECT_EQ(clicks(), 2);
     EXPECT_EQ(OZSceneManager::_curSceneTag, 0);
     EXPECT_EQ(director().getSceneStackSize(), 0u);
+}
+
+TEST_F(MainSceneTest, MissingPicturesAreLoggedAndTheMenuStillWorks) {
+    engine::FileUtils& files = engine::FileUtils::getInstance();
+    const std::vector<std::string> paths = files.getSearchPaths();
+    files.setSearchPaths({coral::test::makeScratchDir("no-pictures")});
+    engine::TextureCache::getInstance().removeAllTextures();
+    MainScene* menu = nullptr;
+    {
+        engine::ScopedLogCapture log;
+        menu = openMenu();
+        EXPECT_TRUE(log.contains("main menu: picture 'fish_logo.png' is missing"));
+        EXPECT_TRUE(log.contains("main menu: button picture 'main_button1_1.png' is missing"));
+    }
+    files.setSearchPaths(paths);
+    engine::TextureCache::getInstance().removeAllTextures();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_FLOAT_EQ(DataEnvironment::sharedData()->getScaleX(), 1.0f) << "taken as 960 wide";
+    EXPECT_EQ(viewOf(menu)->getStartItem(), nullptr);
+    shell().pressBack();
+    EXPECT_EQ(host.quits, 1);
 }
 
 class MainSceneScreenshot : public coral::test::ScreenshotTest {};

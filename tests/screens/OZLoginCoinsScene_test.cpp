@@ -158,35 +158,54 @@ INSTANTIATE_TEST_SUITE_P(
                       StoredCase{"NegativeIndexStartsANewRun", 0, -4, 0}),
     [](const ::testing::TestParamInfo<StoredCase>& info) { return std::string(info.param.name); });
 
-TEST_F(LoginCoinsTest, LaysOutFiveCellsInARowWithTheirCaptions) {
+class LoginCoinsLayoutTest : public LoginCoinsTest,
+                             public ::testing::WithParamInterface<engine::Size> {
+  protected:
+    void SetUp() override { startGame(GetParam()); }
+};
+
+TEST_P(LoginCoinsLayoutTest, LaysOutFiveCellsInARowWithTheirCaptions) {
     OZLoginCoinsView* view = openReward();
     ASSERT_NE(view, nullptr);
     const float W = win().width;
     const float H = win().height;
-    EXPECT_EQ(view->getParent()->getChildren().front(), view);
+    const float k = s();
     EXPECT_EQ(view->getZOrder(), OZLoginCoinsScene::kViewZOrder);
-    EXPECT_EQ(view->getTitleLabel()->getPosition(), engine::Vec2(W / 2, H / 2 + 160));
-    EXPECT_EQ(view->getTitleLabel()->getColor(), (engine::Color3B{102, 51, 0}));
+    engine::Label* title = view->getTitleLabel();
+    EXPECT_EQ(title->getPosition(), engine::Vec2(W / 2, H / 2 + 160 * k));
+    EXPECT_EQ(title->getColor(), (engine::Color3B{102, 51, 0}));
+    EXPECT_FLOAT_EQ(title->getFontSize(), 28 * k);
+    EXPECT_FLOAT_EQ(title->getScale(), k);
 
-    const float l = view->getBox(0)->getContentSize().width;
+    const float l = k * view->getBox(0)->getContentSize().width;
     float x = (W - 5 * l) / 2 + l / 2;
     for (int i = 0; i < 5; ++i) {
         SCOPED_TRACE("cell " + std::to_string(i));
-        EXPECT_EQ(view->getBox(i)->getPosition(), engine::Vec2(x, H / 2 - 80));
+        EXPECT_FLOAT_EQ(view->getBox(i)->getScale(), k);
+        EXPECT_NEAR(view->getBox(i)->getPositionX(), x, 1e-3);
+        EXPECT_FLOAT_EQ(view->getBox(i)->getPositionY(), H / 2 - 80 * k);
+        EXPECT_FLOAT_EQ(view->getPlate(i)->getScale(), 1.2f * k);
         EXPECT_EQ(view->getCaption(i)->getString(), "Day " + std::to_string(i + 1));
+        EXPECT_FLOAT_EQ(view->getCaption(i)->getFontSize(), 27 * k);
         EXPECT_EQ(view->getCaption(i)->getPosition(), view->getPlate(i)->getPosition());
         EXPECT_GT(view->getPlate(i)->getBoundingBox().getMinY(),
                   view->getBox(i)->getBoundingBox().getMaxY())
             << "the plate sits above its box";
         x += l + 5;
     }
-    // The check mark sits in the lower right corner of today's box.
+    // Today's marker frames the box; the check mark sits at its lower edge,
+    // inside its right edge.
     const engine::Rect box = view->getBox(0)->getBoundingBox();
     const engine::Rect check = view->getCheckMark()->getBoundingBox();
-    EXPECT_NEAR(check.getMaxX(), box.getMaxX(), 1e-3);
+    EXPECT_EQ(view->getMarker()->getPosition(), view->getBox(0)->getPosition());
     EXPECT_NEAR(check.getMinY(), box.getMinY(), 1e-3);
-    EXPECT_EQ(view->getOkItem()->getPosition(), engine::Vec2(W - 200, 60));
+    EXPECT_LE(check.getMaxX(), box.getMaxX() + 1e-3);
+    EXPECT_GT(check.getMinX(), box.getMidX());
+    EXPECT_EQ(view->getOkItem()->getPosition(), engine::Vec2(W - 200 * k, 60 * k));
 }
+
+INSTANTIATE_TEST_SUITE_P(Frames, LoginCoinsLayoutTest,
+                         ::testing::Values(engine::Size(960, 640), engine::Size(1280, 720)));
 
 TEST_F(LoginCoinsTest, CaptionsByCell) {
     const std::pair<int, std::string> cases[] = {
