@@ -35,26 +35,26 @@ struct KindFrames {
 };
 
 KindFrames drawKind(int kind) {
-    const FishArtSpec& spec = fishArtSpec(kind);
+    const FishArtSpec& info = fishArtSpec(kind);
     // The game needs at least the first swim frame of every kind.
-    if (spec.swimFrames < 1)
+    if (info.swimFrames < 1)
         throw std::runtime_error("fish kind " + std::to_string(kind) + " has no swim frame");
     KindFrames out;
     auto add = [&](FishPose pose, int count, const char* middle) {
         for (int i = 0; i < count; ++i) {
-            Canvas c(spec.width, spec.height);
+            Canvas c(info.width, info.height);
             drawFishFrame(c.cr(), kind, pose, i);
             if (cairo_status(c.cr()) != CAIRO_STATUS_SUCCESS) {
                 throw std::runtime_error("drawing failed for " + fishName(kind, middle, i + 1));
             }
             out.area +=
-                static_cast<long>(spec.width + kSheetPadding) * (spec.height + kSheetPadding);
+                static_cast<long>(info.width + kSheetPadding) * (info.height + kSheetPadding);
             out.frames.push_back({fishName(kind, middle, i + 1), std::move(c)});
         }
     };
-    add(FishPose::Swim, spec.swimFrames, "");
-    add(FishPose::Catch, spec.catchFrames, "catch_");
-    add(FishPose::Big, spec.bigFrames, "no_");
+    add(FishPose::Swim, info.swimFrames, "");
+    add(FishPose::Catch, info.catchFrames, "catch_");
+    add(FishPose::Big, info.bigFrames, "no_");
     return out;
 }
 

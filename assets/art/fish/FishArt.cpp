@@ -178,15 +178,15 @@ struct Placement {
     Fit caught;
 };
 
-void drawPlaced(cairo_t* cr, const FishArtSpec& spec, FishPose pose, int frame, int frames,
+void drawPlaced(cairo_t* cr, const FishArtSpec& info, FishPose pose, int frame, int frames,
                 const Fit& fit, bool measuring) {
-    const KindDrawer draw = kDrawers[spec.kind - 1];
+    const KindDrawer draw = kDrawers[info.kind - 1];
     Canvas cv;
-    cv.unit = spec.width / 100.0;
+    cv.unit = info.width / 100.0;
     cv.w = 100.0;
-    cv.h = 100.0 * spec.height / spec.width;
+    cv.h = 100.0 * info.height / info.width;
 
-    cairo_translate(cr, spec.width * 0.5 + fit.dx, spec.height * 0.5 + fit.dy);
+    cairo_translate(cr, info.width * 0.5 + fit.dx, info.height * 0.5 + fit.dy);
     cairo_scale(cr, cv.unit * fit.scale, cv.unit * fit.scale);
     cairo_set_antialias(cr, CAIRO_ANTIALIAS_GOOD);
     cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
@@ -209,19 +209,19 @@ struct Box {
     bool empty() const { return x1 <= x0 || y1 <= y0; }
 };
 
-Box measure(const FishArtSpec& spec, FishPose pose, Box box) {
-    const int frames = framesFor(spec, pose);
+Box measure(const FishArtSpec& info, FishPose pose, Box box) {
+    const int frames = framesFor(info, pose);
     for (int i = 0; i < frames; ++i) {
         cairo_surface_t* rec = cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, nullptr);
         cairo_t* cr = cairo_create(rec);
-        drawPlaced(cr, spec, pose, i, frames, Fit{}, true);
+        drawPlaced(cr, info, pose, i, frames, Fit{}, true);
         cairo_destroy(cr);
         double x, y, w, h;
         cairo_recording_surface_ink_extents(rec, &x, &y, &w, &h);
         cairo_surface_destroy(rec);
         if (w < 0 || h < 0 || x < -1e6 || y < -1e6) {
             // An unclipped paint: the drawing itself is at fault.
-            throw std::logic_error("fish kind " + std::to_string(spec.kind) +
+            throw std::logic_error("fish kind " + std::to_string(info.kind) +
                                    " paints without bounds");
         }
         if (w == 0 || h == 0) continue;
@@ -236,13 +236,13 @@ Box measure(const FishArtSpec& spec, FishPose pose, Box box) {
 // The most a caught fish is drawn smaller than when it swims.
 constexpr double kCatchShrink = 0.92;
 
-Placement measurePlacement(const FishArtSpec& spec) {
+Placement measurePlacement(const FishArtSpec& info) {
     Placement p;
-    const Box swim = measure(spec, FishPose::Big, measure(spec, FishPose::Swim, Box{}));
-    const Box caught = measure(spec, FishPose::Catch, Box{});
+    const Box swim = measure(info, FishPose::Big, measure(info, FishPose::Swim, Box{}));
+    const Box caught = measure(info, FishPose::Catch, Box{});
     if (swim.empty()) return p;
-    const double cx = spec.width * 0.5;
-    const double cy = spec.height * 0.5;
+    const double cx = info.width * 0.5;
+    const double cy = info.height * 0.5;
     const double halfW = cx - kMargin;
     const double halfH = cy - kMargin;
     // Scaling happens about the frame centre; the swim box's middle is then
@@ -264,12 +264,12 @@ Placement measurePlacement(const FishArtSpec& spec) {
     return p;
 }
 
-const Placement& placementFor(const FishArtSpec& spec) {
+const Placement& placementFor(const FishArtSpec& info) {
     static std::mutex lock;
     static std::array<std::optional<Placement>, kSpecs.size()> placements;
     std::lock_guard<std::mutex> hold(lock);
-    std::optional<Placement>& p = placements[spec.kind - 1];
-    if (!p) p = measurePlacement(spec);
+    std::optional<Placement>& p = placements[info.kind - 1];
+    if (!p) p = measurePlacement(info);
     return *p;
 }
 
@@ -283,16 +283,16 @@ const FishArtSpec& fishArtSpec(int kind) {
 }
 
 void drawFishFrame(cairo_t* cr, int kind, FishPose pose, int frameIndex) {
-    const FishArtSpec& spec = fishArtSpec(kind);
-    const int frames = framesFor(spec, pose);
+    const FishArtSpec& info = fishArtSpec(kind);
+    const int frames = framesFor(info, pose);
     if (frameIndex < 0 || frameIndex >= frames) {
         throw std::out_of_range("fish kind " + std::to_string(kind) + " has no " + poseName(pose) +
                                 " frame " + std::to_string(frameIndex) + " (it has " +
                                 std::to_string(frames) + ")");
     }
-    const Placement& place = placementFor(spec);
+    const Placement& place = placementFor(info);
     cairo_save(cr);
-    drawPlaced(cr, spec, pose, frameIndex, frames,
+    drawPlaced(cr, info, pose, frameIndex, frames,
                pose == FishPose::Catch ? place.caught : place.swim, false);
     cairo_restore(cr);
     // The path is not part of the saved state; leave none behind.

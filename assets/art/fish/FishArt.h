@@ -19,7 +19,7 @@ struct FishArtSpec {
 const FishArtSpec& fishArtSpec(int kind);
 
 // Draws one frame, fish facing LEFT, centred, into a cairo context whose
-// surface is exactly spec.width x spec.height. frameIndex counts from 0.
+// surface is exactly info.width x info.height. frameIndex counts from 0.
 // Throws std::out_of_range for an unknown kind, a pose the kind lacks, or a
 // frame index beyond the pose's frame count. The context's state is restored
 // on return.

@@ -61,13 +61,13 @@ struct FrameSpec {
     std::vector<std::string> aliases;
 };
 
-// Fills `spec` from one frame description; on failure says why.
-bool readFrame(const ValueMap& entry, int format, FrameSpec& spec, std::string& why) {
+// Fills `desc` from one frame description; on failure says why.
+bool readFrame(const ValueMap& entry, int format, FrameSpec& desc, std::string& why) {
     if (format == 0) {
-        spec.rect = Rect(entry.at("x").asFloat(), entry.at("y").asFloat(),
+        desc.rect = Rect(entry.at("x").asFloat(), entry.at("y").asFloat(),
                          entry.at("width").asFloat(), entry.at("height").asFloat());
-        spec.offset = Vec2(entry.at("offsetX").asFloat(), entry.at("offsetY").asFloat());
-        spec.originalSize = Size(std::fabs(entry.at("originalWidth").asFloat()),
+        desc.offset = Vec2(entry.at("offsetX").asFloat(), entry.at("offsetY").asFloat());
+        desc.originalSize = Size(std::fabs(entry.at("originalWidth").asFloat()),
                                  std::fabs(entry.at("originalHeight").asFloat()));
         return true;
     }
@@ -77,8 +77,8 @@ bool readFrame(const ValueMap& entry, int format, FrameSpec& spec, std::string& 
         why = "bad rectangle";
         return false;
     }
-    spec.rect = *rect;
-    spec.rotated = entry.at(v3 ? "textureRotated" : "rotated").asBool();
+    desc.rect = *rect;
+    desc.rotated = entry.at(v3 ? "textureRotated" : "rotated").asBool();
     const Value& offset = entry.at(v3 ? "spriteOffset" : "offset");
     if (!offset.isNull()) {
         auto point = parsePoint(offset);
@@ -86,7 +86,7 @@ bool readFrame(const ValueMap& entry, int format, FrameSpec& spec, std::string& 
             why = "bad offset";
             return false;
         }
-        spec.offset = *point;
+        desc.offset = *point;
     }
     const Value& source = entry.at(v3 ? "spriteSourceSize" : "sourceSize");
     if (!source.isNull()) {
@@ -95,22 +95,22 @@ bool readFrame(const ValueMap& entry, int format, FrameSpec& spec, std::string& 
             why = "bad source size";
             return false;
         }
-        spec.originalSize = *size;
+        desc.originalSize = *size;
     }
     if (v3) {
         for (const Value& alias : entry.at("aliases").asArray()) {
             if (alias.isString() && !alias.asString().empty())
-                spec.aliases.push_back(alias.asString());
+                desc.aliases.push_back(alias.asString());
         }
     }
     return true;
 }
 
-bool fitsTexture(const FrameSpec& spec, const Texture2D* texture) {
-    const Rect& r = spec.rect;
+bool fitsTexture(const FrameSpec& desc, const Texture2D* texture) {
+    const Rect& r = desc.rect;
     if (!(r.size.width > 0.0f && r.size.height > 0.0f)) return false;
-    const float coveredW = spec.rotated ? r.size.height : r.size.width;
-    const float coveredH = spec.rotated ? r.size.width : r.size.height;
+    const float coveredW = desc.rotated ? r.size.height : r.size.width;
+    const float coveredH = desc.rotated ? r.size.width : r.size.height;
     constexpr float kSlack = 0.01f;
     return r.origin.x >= -kSlack && r.origin.y >= -kSlack &&
            r.origin.x + coveredW <= float(texture->getPixelsWide()) + kSlack &&
@@ -244,11 +244,11 @@ bool SpriteFrameCache::loadSheet(const std::string& plist, Texture2D* texture,
     std::string firstSkipped;
     std::string firstReason;
     for (const auto& [name, entry] : frames) {
-        FrameSpec spec;
+        FrameSpec desc;
         std::string why;
-        bool ok = entry.isMap() && readFrame(entry.asMap(), format, spec, why);
+        bool ok = entry.isMap() && readFrame(entry.asMap(), format, desc, why);
         if (!entry.isMap()) why = "not a dictionary";
-        if (ok && !fitsTexture(spec, texture)) {
+        if (ok && !fitsTexture(desc, texture)) {
             ok = false;
             why = "rectangle empty or outside the picture";
         }
@@ -260,11 +260,11 @@ bool SpriteFrameCache::loadSheet(const std::string& plist, Texture2D* texture,
             continue;
         }
         SpriteFrame* frame =
-            SpriteFrame::create(texture, spec.rect, spec.rotated, spec.offset, spec.originalSize);
+            SpriteFrame::create(texture, desc.rect, desc.rotated, desc.offset, desc.originalSize);
         if (!frame) continue;
         _frames[name] = frame;
         registered.push_back(name);
-        for (const std::string& alias : spec.aliases) {
+        for (const std::string& alias : desc.aliases) {
             _frames[alias] = frame;
             registered.push_back(alias);
         }
