@@ -37,7 +37,7 @@ bool OZUpdatePopup::init() {
 }
 
 OZCustomAlertView* OZUpdatePopup::getAlert() const {
-    return _alert && _alert->getParent() == this ? _alert : nullptr;
+    return _alert && _alert->getParent() == this ? _alert.get() : nullptr;
 }
 
 void OZUpdatePopup::onUpdate(engine::Ref*) {

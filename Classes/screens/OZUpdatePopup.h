@@ -12,13 +12,12 @@
 
 #include "engine/LayerColor.h"
 #include "engine/Ref.h"
+#include "screens/OZCustomAlertView.h"
 #include "screens/OZCustomAlertViewDelegate.h"
 
 namespace engine {
 class Menu;
 }  // namespace engine
-
-class OZCustomAlertView;
 
 class OZUpdatePopup : public engine::LayerColor, public OZCustomAlertViewDelegate {
   public:
@@ -52,5 +51,7 @@ class OZUpdatePopup : public engine::LayerColor, public OZCustomAlertViewDelegat
     engine::RefPtr<engine::Menu> _menu;
     std::string _message;
     std::string _extra;
-    OZCustomAlertView* _alert = nullptr;  // a child while open; not owned
+    // Held so a check on it never reads a freed alert; open while it is a
+    // child of this popup.
+    engine::RefPtr<OZCustomAlertView> _alert;
 };

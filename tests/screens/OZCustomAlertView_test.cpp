@@ -10,7 +10,7 @@
 #include "PanelTestSupport.h"
 #include "engine/Label.h"
 
-namespace coral::test {
+namespace coral::test::panel {
 namespace {
 
 using engine::Vec2;
@@ -99,4 +99,4 @@ TEST_F(AlertTest, ClosesItselfWithoutADelegate) {
 }
 
 }  // namespace
-}  // namespace coral::test
+}  // namespace coral::test::panel

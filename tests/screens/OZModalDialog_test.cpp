@@ -4,7 +4,7 @@
 
 #include "PanelTestSupport.h"
 
-namespace coral::test {
+namespace coral::test::panel {
 namespace {
 
 using engine::Vec2;
@@ -146,4 +146,4 @@ TEST_F(ModalDialogTest, PoppedMenusStopAnsweringEvenMidPress) {
 }
 
 }  // namespace
-}  // namespace coral::test
+}  // namespace coral::test::panel

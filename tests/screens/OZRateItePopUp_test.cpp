@@ -4,7 +4,7 @@
 
 #include "PanelTestSupport.h"
 
-namespace coral::test {
+namespace coral::test::panel {
 namespace {
 
 struct RateCase {
@@ -46,4 +46,4 @@ TEST_F(RatePromptLookTest, Screenshot) {
 }
 
 }  // namespace
-}  // namespace coral::test
+}  // namespace coral::test::panel

@@ -10,7 +10,7 @@
 #include "engine/Sprite.h"
 #include "screens/OZSettingController.h"
 
-namespace coral::test {
+namespace coral::test::panel {
 namespace {
 
 using engine::Vec2;
@@ -237,4 +237,4 @@ TEST_F(SettingPanelTest, Screenshot) {
 }
 
 }  // namespace
-}  // namespace coral::test
+}  // namespace coral::test::panel

@@ -9,7 +9,7 @@
 #include "PanelTestSupport.h"
 #include "engine/Log.h"
 
-namespace coral::test {
+namespace coral::test::panel {
 namespace {
 
 std::string product(const std::string& id, const std::string& icon, const std::string& price) {
@@ -163,4 +163,4 @@ TEST_F(StoreModelDataTest, AMissingFileGivesEmptyLists) {
 }
 
 }  // namespace
-}  // namespace coral::test
+}  // namespace coral::test::panel

@@ -6,7 +6,7 @@
 #include "engine/Label.h"
 #include "screens/OZCustomAlertView.h"
 
-namespace coral::test {
+namespace coral::test::panel {
 namespace {
 
 using engine::Vec2;
@@ -79,4 +79,4 @@ TEST_F(UpdatePopupTest, Screenshot) {
 }
 
 }  // namespace
-}  // namespace coral::test
+}  // namespace coral::test::panel

@@ -3,7 +3,8 @@
 // player and host, a headless shell drawing off-screen, a stand-in for the
 // play scene's layer (a tinted background, a button and a touch counter),
 // stand-in screens for the navigation targets, and taps in window
-// coordinates (which equal design coordinates at 960 x 640).
+// coordinates (which equal design coordinates at 960 x 640). Kept in their
+// own namespace: the other screen tests in this program have their own.
 
 #include <gtest/gtest.h>
 
@@ -32,7 +33,7 @@
 #include "engine/SettingsStore.h"
 #include "support/TestPaths.h"
 
-namespace coral::test {
+namespace coral::test::panel {
 
 inline constexpr float kWinW = 960.0f;
 inline constexpr float kWinH = 640.0f;
@@ -193,4 +194,4 @@ class PanelTest : public ::testing::Test {
     PlayLayerStandIn* play = nullptr;
 };
 
-}  // namespace coral::test
+}  // namespace coral::test::panel
