@@ -174,6 +174,10 @@ JNIEXPORT void JNICALL Java_com_ozmari_fish_GameRenderer_nativeRender(JNIEnv* en
 JNIEXPORT void JNICALL Java_com_ozmari_fish_GameRenderer_nativeOnPause(JNIEnv*, jclass) {
     jniglue::applyOnGameThread([] {
         if (!g_launched) return;
+        // Purchases reported from other threads are applied now, before the
+        // save: a paused surface runs no frames, and the process may be
+        // killed in the background before the next one.
+        engine::MainThreadQueue::getInstance().drain();
         engine::Director::getInstance().getTouchDispatcher()->cancelAllTouches();
         app().onEnterBackground();
     });

@@ -64,13 +64,25 @@ TEST_F(OZTopPopupTest, IsBuiltFromItsPicturesAndJoinsTheRunningScene) {
     EXPECT_FALSE(popup->isBusy());
     EXPECT_GT(w, 250.0f) << "the text sits at x = 250 inside the panel";
     EXPECT_GT(h, 0.0f);
+    ASSERT_NE(popup->getPanel()->getTexture(), nullptr);
     EXPECT_EQ(popup->getPanel()->getTexture(),
               engine::TextureCache::getInstance().getTextureForKey("FinishPanel.png"));
     EXPECT_FLOAT_EQ(popup->getPanel()->getScale(), 1.2f);
-    EXPECT_FALSE(popup->getPictureSprite()->isVisible());
-    EXPECT_FALSE(popup->getFrameSprite()->isVisible());
-    EXPECT_EQ(popup->getTextLabel()->getFontName(), "Bold");
-    EXPECT_EQ(popup->getTextLabel()->getPosition(), engine::Vec2(250.0f, h / 2.0f));
+    EXPECT_EQ(popup->getPanel()->getPosition(), engine::Vec2(w / 2.0f, h / 2.0f));
+    for (engine::Sprite* picture : {popup->getPictureSprite(), popup->getFrameSprite()}) {
+        EXPECT_FALSE(picture->isVisible());
+        EXPECT_EQ(picture->getPosition(), engine::Vec2(0.0f, h / 2.0f));
+        EXPECT_EQ(picture->getZOrder(), 2);
+    }
+    EXPECT_EQ(popup->getPictureSprite()->getTexture(),
+              engine::TextureCache::getInstance().getTextureForKey("Icon.png"));
+    engine::Label* label = popup->getTextLabel();
+    EXPECT_EQ(label->getFontName(), "Bold");
+    EXPECT_FLOAT_EQ(label->getFontSize(), 22.0f);
+    EXPECT_EQ(label->getDimensions(), engine::Size(w - 20.0f, h));
+    EXPECT_EQ(label->getVerticalAlignment(), engine::TextVAlignment::Center);
+    EXPECT_EQ(label->getPosition(), engine::Vec2(250.0f, h / 2.0f));
+    EXPECT_EQ(label->getZOrder(), 2);
 }
 
 TEST_F(OZTopPopupTest, ThreeNoticesInOneFrameShowAtZeroThreeAndSixSeconds) {

@@ -12,6 +12,7 @@
 #include "app/AdsAndroid.h"
 #include "app/DataEnvironment.h"
 #include "app/OZEvents.h"
+#include "app/OZSceneManager.h"
 #include "engine/Director.h"
 #include "engine/MainThreadQueue.h"
 #include "engine/NotificationCenter.h"
@@ -102,6 +103,11 @@ JNIEXPORT jstring JNICALL Java_com_ozmari_fish_TestProbe_nativeTestFrameSize(JNI
     const engine::Size size = engine::Director::getInstance().getFrameSize();
     return javaFromUtf8(env, std::to_string(static_cast<int>(size.width)) + "x" +
                                  std::to_string(static_cast<int>(size.height)));
+}
+
+// The tag of the screen last navigated to while a scene runs, else -1.
+JNIEXPORT jint JNICALL Java_com_ozmari_fish_TestProbe_nativeTestRunningSceneTag(JNIEnv*, jclass) {
+    return engine::Director::getInstance().getRunningScene() ? OZSceneManager::_curSceneTag : -1;
 }
 
 JNIEXPORT jboolean JNICALL Java_com_ozmari_fish_TestProbe_nativeTestIsPaused(JNIEnv*, jclass) {

@@ -91,6 +91,7 @@ public final class BridgeTest {
     private static void full() throws Exception {
         checkEquals("960x640", TestProbe.nativeTestFrameSize(), "nativeInit sets the frame size");
         check(TestProbe.nativeTestOnMainThread(), "the thread that entered the game is its main thread");
+        checkEquals(2, TestProbe.nativeTestRunningSceneTag(), "the launch shows the main menu");
         TestProbe.nativeTestStartRecording();
         FishActivity.takeCalls();
         outgoingCalls();
@@ -248,12 +249,18 @@ public final class BridgeTest {
         TestProbe.nativeTestTakeNotices();
     }
 
-    private static void pauseAndResume() {
+    private static void pauseAndResume() throws Exception {
+        // A purchase reported on another thread just before the pause: no
+        // frame runs in between, yet it is credited and saved before the
+        // game goes to the background.
         int gold = TestProbe.nativeTestGold();
+        onOtherThread(() -> FishActivity.buySuccess("com.fishing.glod2", 1));
         GameRenderer.nativeOnPause();
         check(TestProbe.nativeTestIsPaused(), "nativeOnPause pauses the game");
-        checkEquals(String.valueOf(gold), TestProbe.nativeTestSavedValue("K_USER_GOLD"),
-                "going to the background saves the player data");
+        checkEquals(gold + 550, TestProbe.nativeTestGold(),
+                "a purchase reported just before the pause is credited");
+        checkEquals(String.valueOf(gold + 550), TestProbe.nativeTestSavedValue("K_USER_GOLD"),
+                "going to the background saves the player data, pending purchases included");
         GameRenderer.nativeOnResume();
         check(!TestProbe.nativeTestIsPaused(), "nativeOnResume resumes the game");
         frames(1);

@@ -18,5 +18,7 @@ final class TestProbe {
     static native boolean nativeTestIsShowAd();
     static native String nativeTestFrameSize();
     static native boolean nativeTestIsPaused();
+    /** The tag of the running screen, -1 while no scene runs. */
+    static native int nativeTestRunningSceneTag();
     static native boolean nativeTestOnMainThread();
 }
