@@ -3,22 +3,23 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
 #include <set>
 
 #include "AssetIndex.h"
+#include "app/AdsAndroid.h"
 
 namespace coral::test {
 namespace {
 
-// What one unit of each product credits when the host reports a purchase.
-const std::map<std::string, std::string> kCreditTable = {
-    {"com.fishing.glod1", "250 gold"},     {"com.fishing.glod2", "550 gold"},
-    {"com.fishing.glod3", "1300 gold"},    {"com.fishing.glod4", "3100 gold"},
-    {"com.fishing.glod5", "7500 gold"},    {"com.fishing.glod6", "36000 gold"},
-    {"com.fishing.magic1", "6 lightning"}, {"com.fishing.magic2", "6 nets"},
-    {"com.fishing.magic3", "6 ice"},
-};
+// The ids the host's purchase callback credits, from the game's own table,
+// split as the store shows them: gold first, then the magic items.
+std::set<std::string> creditedIds(bool gold) {
+    std::set<std::string> ids;
+    for (const AdsAndroid::Product& p : AdsAndroid::products()) {
+        if ((p.gold > 0) == gold) ids.insert(p.productId);
+    }
+    return ids;
+}
 
 const engine::ValueVector& lists() {
     static const engine::Value v = readData("StoreModel.plist");
@@ -38,11 +39,10 @@ TEST(Store, HasTheGoldToolAndOtherLists) {
 
 TEST(Store, GoldAndToolListsOfferEveryCreditedProduct) {
     ASSERT_GE(lists().size(), 2u);
-    EXPECT_EQ(idsOf(lists()[0]), (std::set<std::string>{"com.fishing.glod1", "com.fishing.glod2",
-                                                        "com.fishing.glod3", "com.fishing.glod4",
-                                                        "com.fishing.glod5", "com.fishing.glod6"}));
-    EXPECT_EQ(idsOf(lists()[1]), (std::set<std::string>{"com.fishing.magic1", "com.fishing.magic2",
-                                                        "com.fishing.magic3"}));
+    EXPECT_EQ(idsOf(lists()[0]), creditedIds(true));
+    EXPECT_EQ(idsOf(lists()[1]), creditedIds(false));
+    EXPECT_EQ(creditedIds(true).size(), 6u);
+    EXPECT_EQ(creditedIds(false).size(), 3u);
 }
 
 TEST(Store, EveryProductIsCreditedAndDrawable) {
@@ -52,7 +52,7 @@ TEST(Store, EveryProductIsCreditedAndDrawable) {
             const engine::ValueMap& p = product.asMap();
             const std::string id = p.at("purchaseId").asString();
             SCOPED_TRACE("list " + std::to_string(i) + " product " + id);
-            EXPECT_TRUE(kCreditTable.count(id)) << "the host credits nothing for it";
+            EXPECT_NE(AdsAndroid::findProduct(id), nullptr) << "the host credits nothing for it";
             EXPECT_TRUE(seen.insert(id).second) << "listed twice";
             EXPECT_FALSE(p.at("purchaseName").asString().empty());
             EXPECT_FALSE(p.at("purchaseIconNo").asString().empty());

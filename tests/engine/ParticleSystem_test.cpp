@@ -168,6 +168,63 @@ TEST_F(ParticleSystemTest, OwnRandomnessLeavesTheGameSequenceAlone) {
     EXPECT_EQ(lrand48(), expected);
 }
 
+TEST_F(ParticleSystemTest, RateWithoutAnEmissionRateKeepsThePoolFull) {
+    ValueMap emitter = stillEmitter(20, 0, 2.0f);
+    emitter.erase("emissionRate");
+    RefPtr<ParticleSystem> system = ParticleSystem::createWithDictionary(emitter, "", "test");
+    ASSERT_TRUE(system);
+    EXPECT_FLOAT_EQ(system->getEmissionRate(), 10.0f) << "20 particles over a 2 s life";
+}
+
+struct MotionCase {
+    const char* name;
+    ValueMap keys;  // on top of one particle emitted along +x
+    Vec2 after1s;   // where it is after 100 steps of 0.01 s
+};
+
+void PrintTo(const MotionCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ParticleMotionTest : public coral::test::SceneGraphTest,
+                           public ::testing::WithParamInterface<MotionCase> {};
+
+TEST_P(ParticleMotionTest, FollowsItsEmitterMode) {
+    ValueMap emitter = stillEmitter(1, 1000, 10.0f);
+    for (const auto& [key, value] : GetParam().keys) emitter.set(key, value);
+    RefPtr<ParticleSystem> system = ParticleSystem::createWithDictionary(emitter, "", "test");
+    ASSERT_TRUE(system);
+    for (int i = 0; i < 100; ++i) system->update(0.01f);
+    ASSERT_EQ(system->getParticleCount(), 1u);
+    const Vec2 pos = system->getParticles()[0].pos;
+    EXPECT_NEAR(pos.x, GetParam().after1s.x, 0.6f);
+    EXPECT_NEAR(pos.y, GetParam().after1s.y, 0.6f);
+}
+
+// Gravity mode steps velocity then position, so after n steps of dt a
+// constant acceleration a has moved a particle a * dt^2 * n(n+1)/2.
+INSTANTIATE_TEST_SUITE_P(
+    Modes, ParticleMotionTest,
+    ::testing::Values(MotionCase{"SpeedAndGravity",
+                                 {{"speed", 100}, {"gravityx", 0}, {"gravityy", -50}},
+                                 Vec2(100, -25.25f)},
+                      // At its birthplace a particle has no outward direction
+                      // yet: the push starts with the second step.
+                      MotionCase{"RadialPushesOutward",
+                                 {{"speed", 100}, {"radialAcceleration", 100}},
+                                 Vec2(149.5f, 0)},
+                      MotionCase{"TangentialTurnsCounterClockwise",
+                                 {{"speed", 100}, {"tangentialAcceleration", 20}},
+                                 Vec2(99.6f, 9.9f)},
+                      MotionCase{"RadiusModeCirclesAndShrinks",
+                                 {{"emitterType", 1},
+                                  {"maxRadius", 50},
+                                  {"minRadius", 0},
+                                  {"rotatePerSecond", 90},
+                                  {"particleLifespan", 2}},
+                                 Vec2(0, -25)}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(ParticleSystemTest, BadFilesYieldNullAndOneLogLine) {
     const std::string dir = coral::test::makeScratchDir("particles-bad");
     const struct {

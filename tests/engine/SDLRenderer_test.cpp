@@ -201,6 +201,29 @@ TEST_F(SDLRendererTest, ReadPixelsOutsideTheOutputReadsZero) {
     EXPECT_COLOR(pixel(1, 2), kClear);  // y = 4
 }
 
+TEST_F(SDLRendererTest, SmoothTexturesBlendNeighboursAndNearestOnesDoNot) {
+    // Black and white texels stretched over 16 pixels: nearest sampling
+    // only ever shows one of the two, linear filtering shows greys between.
+    const auto greysAcrossTheSeam = [](bool smooth) {
+        auto renderer = SDLRenderer::createOffscreen(16, 4);
+        RefPtr<Texture2D> texture =
+            makeTexture(2, 1, [](int x, int) { return x == 0 ? kBlack : kWhite; });
+        texture->setSmooth(smooth);
+        renderer->beginFrame(kRed);
+        fillRect(*renderer, Rect(0, 0, 16, 4), kWhite, texture);
+        renderer->endFrame();
+        int greys = 0;
+        for (int x = 0; x < 16; ++x) {
+            const Color4B c = outputPixel(*renderer, x, 2);
+            EXPECT_EQ(c.r, c.g) << "x " << x;
+            if (c.r > 10 && c.r < 245) ++greys;
+        }
+        return greys;
+    };
+    EXPECT_EQ(greysAcrossTheSeam(false), 0);
+    EXPECT_GT(greysAcrossTheSeam(true), 2);
+}
+
 class ScreenshotTest : public SceneGraphTest {};
 
 TEST_F(ScreenshotTest, DirectorSavesTheDrawnFrameAsPng) {

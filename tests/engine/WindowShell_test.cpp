@@ -12,6 +12,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <thread>
@@ -286,6 +288,79 @@ TEST_F(WindowShellTest, ClickArrivesAtDesignCoordinates) {
     }
 }
 
+TEST_F(WindowShellTest, FingersAreFurtherTouchesWithIdsOfTheirOwn) {
+    TouchRecorder recorder;
+    Director::getInstance().getTouchDispatcher()->addTargetedDelegate(&recorder, 0, true);
+    const auto pushFinger = [&](Uint32 type, SDL_FingerID finger, float x, float y) {
+        SDL_Event event{};
+        event.type = type;
+        event.tfinger.touchId = 1;
+        event.tfinger.fingerId = finger;
+        event.tfinger.x = x;  // 0..1 across the window, y from the top
+        event.tfinger.y = y;
+        event.tfinger.windowID = shell->getWindowId();
+        push(event);
+    };
+    pushFinger(SDL_FINGERDOWN, 70, 0.25f, 0.25f);
+    pushFinger(SDL_FINGERDOWN, 90, 0.75f, 0.5f);
+    pushFinger(SDL_FINGERMOTION, 70, 0.5f, 0.25f);
+    pushFinger(SDL_FINGERUP, 70, 0.5f, 0.25f);
+    pushFinger(SDL_FINGERDOWN, 110, 0.125f, 0.75f);  // takes the freed id
+    pushFinger(SDL_FINGERUP, 90, 0.75f, 0.5f);
+    pushFinger(SDL_FINGERMOTION, 70, 0.9f, 0.9f);  // already up: ignored
+    shell->pumpEvents();
+
+    // The window is 480x320 pixels, the design area twice that.
+    const Seen expected[] = {
+        {engine::TouchPhase::Began, 1, Vec2(240, 480)},
+        {engine::TouchPhase::Began, 2, Vec2(720, 320)},
+        {engine::TouchPhase::Moved, 1, Vec2(480, 480)},
+        {engine::TouchPhase::Ended, 1, Vec2(480, 480)},
+        {engine::TouchPhase::Began, 1, Vec2(120, 160)},
+        {engine::TouchPhase::Ended, 2, Vec2(720, 320)},
+    };
+    ASSERT_EQ(recorder.seen.size(), std::size(expected));
+    for (size_t i = 0; i < std::size(expected); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(recorder.seen[i].phase, expected[i].phase);
+        EXPECT_EQ(recorder.seen[i].id, expected[i].id);
+        EXPECT_NEAR(recorder.seen[i].location.x, expected[i].location.x, 1e-3);
+        EXPECT_NEAR(recorder.seen[i].location.y, expected[i].location.y, 1e-3);
+    }
+}
+
+TEST_F(WindowShellTest, ResizeAndF11FeedTheFrameSize) {
+    SDL_Window* window = SDL_GetWindowFromID(shell->getWindowId());
+    ASSERT_NE(window, nullptr);
+    // The X server answers a resize with an event of its own; wait for it.
+    const auto pumpUntil = [&](const std::function<bool()>& done) {
+        for (int i = 0; i < 100 && !done(); ++i) {
+            shell->pumpEvents();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        shell->pumpEvents();
+    };
+    SDL_SetWindowSize(window, 400, 300);
+    pumpUntil([&] { return shell->getDrawableSize() == engine::Size(400, 300); });
+    EXPECT_EQ(Director::getInstance().getFrameSize(), engine::Size(400, 300));
+    // 960x640 fills 400x300 at 0.46875 and crops 25 pixels left and right.
+    EXPECT_FLOAT_EQ(Director::getInstance().getScaleX(), 300.0f / 640.0f);
+
+    pushKey(SDLK_F11);
+    shell->pumpEvents();
+    EXPECT_TRUE(shell->isFullscreen());
+    pumpUntil([&] { return shell->getDrawableSize() != engine::Size(400, 300); });
+    EXPECT_EQ(Director::getInstance().getFrameSize(), shell->getDrawableSize());
+    EXPECT_NE(shell->getDrawableSize(), engine::Size(400, 300));
+
+    pushKey(SDLK_F11);
+    shell->pumpEvents();
+    EXPECT_FALSE(shell->isFullscreen());
+    // Without a window manager the X server may keep the full-screen size.
+    pumpUntil([&] { return shell->getDrawableSize() == engine::Size(400, 300); });
+    EXPECT_EQ(Director::getInstance().getFrameSize(), shell->getDrawableSize());
+}
+
 TEST_F(WindowShellTest, KeysMapToBackAndMenu) {
     KeyRecorder keys;
     Director::getInstance().getKeypadDispatcher()->addDelegate(&keys);
@@ -397,10 +472,10 @@ TEST(ShellOptionsTest, ParsesTheDesktopCommandLine) {
     EXPECT_EQ(parsed->rest, (std::vector<std::string>{"--data-dir", "/x"}));
 
     const std::vector<std::vector<std::string>> bad = {
-        {"--size"},         {"--size", "1280"},    {"--size", "0x720"},
-        {"--size", "-5x7"}, {"--size", "99999x5"}, {"--after", "soon"},
-        {"--after", "-1"},  {"--after", "nan"},    {"--screenshot"},
-        {"--screenshot="},
+        {"--size"},          {"--size", "1280"},    {"--size", "0x720"},
+        {"--size", "-5x7"},  {"--size", "99999x5"}, {"--after", "soon"},
+        {"--after", "-1"},   {"--after", "nan"},    {"--after", "86401"},
+        {"--after", "1e39"}, {"--screenshot"},      {"--screenshot="},
     };
     for (const auto& args : bad) {
         SCOPED_TRACE(args.back());

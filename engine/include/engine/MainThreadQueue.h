@@ -3,6 +3,7 @@
 // when the director's frame loop drains the queue (once per frame, before
 // the scheduler runs).
 
+#include <atomic>
 #include <functional>
 #include <mutex>
 #include <thread>
@@ -23,13 +24,14 @@ public:
 
     /// The thread that calls this becomes the main thread (the director does
     /// it at start-up).
-    void bindToCurrentThread() { _mainThread = std::this_thread::get_id(); }
-    bool isMainThread() const { return std::this_thread::get_id() == _mainThread; }
+    void bindToCurrentThread() { _mainThread.store(std::this_thread::get_id()); }
+    bool isMainThread() const { return std::this_thread::get_id() == _mainThread.load(); }
 
 private:
     mutable std::mutex _mutex;
     std::vector<std::function<void()>> _work;
-    std::thread::id _mainThread = std::this_thread::get_id();
+    // Atomic: a host may rebind from a new render thread while callbacks ask.
+    std::atomic<std::thread::id> _mainThread{std::this_thread::get_id()};
 };
 
 }  // namespace engine

@@ -17,6 +17,8 @@
 // - Frames are paced by vsync at the display's rate (by sleeping where vsync
 //   is not available); dt comes from the performance counter, clamped to
 //   kMaxFrameTime so a stall does not make the game jump.
+// - While the window is open, showMessageBox (MessageBox.h) also shows its
+//   notices as dialogs over it.
 //
 // Main thread only. One shell at a time.
 
@@ -27,6 +29,7 @@
 #include <vector>
 
 #include "engine/AppHooks.h"
+#include "engine/MessageBox.h"
 #include "engine/Types.h"
 
 namespace engine {
@@ -115,7 +118,12 @@ class WindowShell {
     bool _minimised = false;
     bool _mouseDown = false;
     std::vector<std::pair<int64_t, int>> _fingers;  // SDL finger id -> touch id
+    MessageBoxPresenter _previousPresenter;  // restored when the window closes
+    bool _presentsMessages = false;
 };
+
+/// The longest --after accepted, in seconds.
+inline constexpr float kMaxScreenshotAfter = 86400.0f;
 
 /// The desktop program's command line: --size WxH, --fullscreen,
 /// --headless, --screenshot PATH, --after SECONDS. Anything else is left in
@@ -132,7 +140,8 @@ struct ShellOptions {
 
 /// Parses the arguments after the program name; nullopt with `error` set
 /// for a malformed value (a size that is not WxH with both in 1..16384, a
-/// negative or non-numeric time, a missing value).
+/// time that is not a number of seconds from 0 to kMaxScreenshotAfter, a
+/// missing value).
 std::optional<ShellOptions> parseShellOptions(const std::vector<std::string>& args,
                                               std::string& error);
 

@@ -1,6 +1,7 @@
 #include "engine/HeadlessShell.h"
 
 #include <cmath>
+#include <limits>
 
 #include "engine/Director.h"
 #include "engine/KeypadDispatcher.h"
@@ -43,7 +44,10 @@ unsigned HeadlessShell::advance(float seconds, float step) {
     // Nearest whole number of steps, so 1.0 s at 1/60 is 60 frames even
     // though 60 * (1/60.0f) is not exactly 1.0f.
     const double count = std::floor(static_cast<double>(seconds) / step + 0.5);
-    const unsigned frames = static_cast<unsigned>(count);
+    // Saturate rather than convert an out-of-range count (undefined).
+    const unsigned frames = count >= static_cast<double>(std::numeric_limits<unsigned>::max())
+                                ? std::numeric_limits<unsigned>::max()
+                                : static_cast<unsigned>(count);
     for (unsigned i = 0; i < frames; ++i) this->step(step);
     return frames;
 }

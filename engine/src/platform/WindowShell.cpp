@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 
 #include "engine/AudioEngine.h"
 #include "engine/Clock.h"
@@ -18,6 +19,7 @@
 #include "engine/HeadlessShell.h"
 #include "engine/KeypadDispatcher.h"
 #include "engine/Log.h"
+#include "engine/MessageBox.h"
 #include "engine/Renderer.h"
 #include "engine/SDLRenderer.h"
 #include "engine/TouchDispatcher.h"
@@ -62,6 +64,12 @@ std::string picturesFromUserDirs(const std::string& home) {
     return {};
 }
 
+void showDialog(SDL_Window* window, const std::string& title, const std::string& text) {
+    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), window) != 0) {
+        logWarning("window: cannot show the notice \"%s\" (%s)", title.c_str(), SDL_GetError());
+    }
+}
+
 int displayRefreshRate(SDL_Window* window) {
     SDL_DisplayMode mode;
     const int display = SDL_GetWindowDisplayIndex(window);
@@ -76,7 +84,10 @@ bool parseFloat(const std::string& text, float& out) {
     char* end = nullptr;
     errno = 0;
     const double value = std::strtod(text.c_str(), &end);
-    if (errno != 0 || end != text.c_str() + text.size() || !std::isfinite(value)) return false;
+    if (errno != 0 || end != text.c_str() + text.size() || !std::isfinite(value) ||
+        std::fabs(value) > std::numeric_limits<float>::max()) {
+        return false;
+    }
     out = static_cast<float>(value);
     return true;
 }
@@ -105,6 +116,7 @@ WindowShell::~WindowShell() {
     Director& director = Director::getInstance();
     if (_renderer && director.getRenderer() == _renderer.get()) director.setRenderer(nullptr);
     _renderer.reset();
+    if (_presentsMessages) setMessageBoxPresenter(std::move(_previousPresenter));
     if (_window) SDL_DestroyWindow(sdlWindow(_window));
     _window = nullptr;
     if (_startedVideo) SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -157,6 +169,12 @@ bool WindowShell::open() {
     }
     Director::getInstance().setRenderer(_renderer.get());
     updateFrameSize();
+    // Notices for the user become dialogs over the window while it is open.
+    _previousPresenter =
+        setMessageBoxPresenter([window](const std::string& title, const std::string& text) {
+            showDialog(window, title, text);
+        });
+    _presentsMessages = true;
     return true;
 }
 
@@ -459,8 +477,13 @@ std::optional<ShellOptions> parseShellOptions(const std::vector<std::string>& ar
             options.screenshotPath = value;
         } else if (arg == "--after") {
             if (!takeValue()) return std::nullopt;
-            if (!parseFloat(value, options.screenshotAfter) || options.screenshotAfter < 0) {
-                error = "--after wants a number of seconds, not '" + value + "'";
+            // A day of game time is far past any useful screenshot; more would
+            // only keep a headless run stepping for hours.
+            if (!parseFloat(value, options.screenshotAfter) || options.screenshotAfter < 0 ||
+                options.screenshotAfter > kMaxScreenshotAfter) {
+                error = "--after wants a number of seconds from 0 to " +
+                        std::to_string(static_cast<int>(kMaxScreenshotAfter)) + ", not '" + value +
+                        "'";
                 return std::nullopt;
             }
         } else {
