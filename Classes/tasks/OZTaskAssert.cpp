@@ -1,6 +1,9 @@
 #include "tasks/OZTaskAssert.h"
 
+#include <set>
+
 #include "engine/Log.h"
+#include "engine/MessageBox.h"
 
 namespace {
 OZTaskAssert::MessageBoxHook& currentHook() {
@@ -22,7 +25,14 @@ void OZTaskAssert::raise(const char* file, const char* function, int line) {
     if (hook) {
         hook(kTitle, text);
     } else {
-        engine::logError("%s: %s", kTitle, text.c_str());
+        // A broken check can fire on every cache write: the user is shown
+        // each one once per run, the log keeps them all.
+        static std::set<std::string> shown;
+        if (shown.insert(text).second) {
+            engine::showMessageBox(kTitle, text);
+        } else {
+            engine::logError("%s: %s", kTitle, text.c_str());
+        }
     }
 }
 

@@ -43,6 +43,7 @@ bool TaskObject::initTaskObj() {
     _achievement = base.at(taskKey::kIsAchieve).asInt();
     _timing = base.at(taskKey::kTiming).asInt();
     _conditionObjects.clear();
+    _unbuiltConditions = false;
     if (_taskState == 0) makeConditionObjectList();
     return true;
 }
@@ -59,6 +60,8 @@ void TaskObject::makeConditionObjectList() {
         if (!condition) {
             engine::logError("task %d: condition %s has no kind %s; it is skipped", _taskId,
                              tcid.c_str(), className.c_str());
+            // Nothing can ever meet it, so the task must not pass for done.
+            _unbuiltConditions = true;
             continue;
         }
         condition->initConditionWithInfoAndConfig(record, row);
@@ -111,6 +114,7 @@ bool TaskObject::allConditionsMet() {
     if (_taskRecord.at(taskKey::kTaskCfg).asMap().at(taskKey::kConditionCfg).asMap().empty()) {
         return false;  // a task without conditions is a data error, never met
     }
+    if (_unbuiltConditions) return false;
     for (const auto& entry : _conditionObjects) {
         if (!entry.second->check()) return false;
     }

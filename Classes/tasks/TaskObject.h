@@ -43,8 +43,9 @@ class TaskObject : public engine::Ref {
     /// A condition reported itself met: completes the task when every
     /// condition object is met.
     void conditionComplete(const std::string& tcid);
-    /// Whether every condition object is met (true without any), for a task
-    /// that has at least one condition.
+    /// Whether every condition object is met (true without any, when all
+    /// were finished before), for a task that has at least one condition.
+    /// An unfinished condition of an unknown kind is never met.
     bool allConditionsMet();
     /// Completes the task now: reward, notice, task data, announcement.
     void completeTask();
@@ -79,5 +80,6 @@ class TaskObject : public engine::Ref {
     ConditionObjects _conditionObjects;
     engine::ValueMap _taskRecord;
     bool _hasTaskRecord = false;
+    bool _unbuiltConditions = false;  // an unfinished condition got no object
     bool _done = false;
 };

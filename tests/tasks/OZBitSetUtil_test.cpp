@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/Log.h"
+#include "engine/MessageBox.h"
 #include "tasks/OZTaskAssert.h"
 
 namespace {
@@ -108,6 +109,29 @@ TEST(TaskAssert, WithoutAHookTheNoticeIsOneLogLine) {
     EXPECT_NE(log.lines()[0].find("Assert error"), std::string::npos);
     EXPECT_NE(log.lines()[0].find("Classes/OZBitSetUtil function:setflag line:"),
               std::string::npos);
+}
+
+TEST(TaskAssert, WithoutAHookEachNoticeIsShownOnceAndLoggedEveryTime) {
+    // A function name of its own per run, so earlier notices of this
+    // process cannot have been shown already.
+    static int run = 0;
+    const std::string function = "probe" + std::to_string(++run);
+    std::vector<std::string> shown;
+    const engine::MessageBoxPresenter presenter =
+        engine::setMessageBoxPresenter([&shown](const std::string& title, const std::string& text) {
+            shown.push_back(title + "|" + text);
+        });
+    const OZTaskAssert::MessageBoxHook previous = OZTaskAssert::setMessageBoxHook(nullptr);
+    engine::ScopedLogCapture log;
+    for (int i = 0; i < 3; ++i) OZTaskAssert::raise("Classes/OZBitSetUtil", function.c_str(), 12);
+    OZTaskAssert::raise("Classes/OZBitSetUtil", function.c_str(), 13);
+    OZTaskAssert::setMessageBoxHook(previous);
+    engine::setMessageBoxPresenter(presenter);
+
+    const std::string notice = "Classes/OZBitSetUtil function:" + function + " line:";
+    EXPECT_EQ(shown, (std::vector<std::string>{"Assert error|" + notice + "12",
+                                               "Assert error|" + notice + "13"}));
+    EXPECT_EQ(log.count("[error] Assert error: " + notice), 4u);
 }
 
 }  // namespace

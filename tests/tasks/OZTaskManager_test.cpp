@@ -280,6 +280,18 @@ TEST_F(TaskManagerTest, ATaskObjectSkipsKindsThatAreNotRegistered) {
     EXPECT_NE(task->getConditionObject("3"), nullptr);
     EXPECT_TRUE(log.contains("TaskCondition99"));
 
+    // With its other condition finished the task has no condition objects
+    // left, yet the unknown one can never be met: not done.
+    engine::ValueVector records = manager->getTaskConditionByTid(2);
+    for (Value& r : records) {
+        if (r.asMap().at("tcid").asString() == "3") r.asMap()["finished"] = Value("1");
+    }
+    engine::RefPtr<TaskObject> stuck(new TaskObject());
+    stuck->release();
+    ASSERT_TRUE(stuck->initWithConditionAndTaskInfo(records, &record));
+    EXPECT_TRUE(stuck->getConditionObjects().empty());
+    EXPECT_FALSE(stuck->allConditionsMet());
+
     engine::RefPtr<TaskObject> orphan(new TaskObject());
     orphan->release();
     EXPECT_FALSE(orphan->initWithConditionAndTaskInfo({}, nullptr));

@@ -57,6 +57,7 @@ TEST_F(ShippedTaskData, FilesAreConsistent) {
         OZEVENT_ACCOUNT_CHANGE, OZEVENT_COIN_COST,
         OZEVENT_OPEN_ISLAND,    OZEVENT_CATCH_FISH,
         OZEVENT_TASK_COMPLETE,  OZEVENT_CATCH_FISH_BY_MAGIC_OR_LASTER};
+    const std::set<std::string> comparisonKinds = {"1", "2", "6", "7", "10"};
     std::set<std::string> tasksWithConditions;
     for (const auto& [tcid, value] : conditions) {
         const ValueMap& row = value.asMap();
@@ -70,6 +71,11 @@ TEST_F(ShippedTaskData, FilesAreConsistent) {
             EXPECT_EQ(event, "") << "play time runs on its own timer";
         } else {
             EXPECT_EQ(events.count(event), 1u) << "action " << actionId << " names " << event;
+        }
+        // These kinds keep no progress, so a goal of 0 or less would count
+        // as met from the start and pay out on entering play.
+        if (comparisonKinds.count(actionId)) {
+            EXPECT_GT(row.at("maxvalue").asInt(), 0) << "condition " << tcid;
         }
     }
     for (const auto& entry : tasks) {
