@@ -16,6 +16,8 @@
 #include "GameServices.h"
 #include "app/GameTypes.h"
 #include "app/OZSceneManager.h"
+#include "play/GameScene.h"
+#include "play/OZFishLoadView.h"
 #include "screens/HelpScene.h"
 #include "screens/MainScene.h"
 #include "screens/OZAboutScene.h"
@@ -30,4 +32,6 @@ void registerSceneTable() {
                                    [] { return OZLoginCoinsScene::create(); });
     OZSceneManager::registerScreen(kSceneTagHelp, [] { return HelpScene::create(); });
     OZSceneManager::registerScreen(kSceneTagAbout, [] { return OZAboutScene::create(); });
+    OZSceneManager::registerPlayScene([] { return GameScene::create(); });
+    OZSceneManager::registerLoadingView([] { return OZFishLoadView::create(); });
 }

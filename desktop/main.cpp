@@ -13,6 +13,7 @@
 #include "AppDelegate.h"
 #include "DesktopHost.h"
 #include "GameServices.h"
+#include "SessionRecorder.h"
 #include "app/AdsAndroid.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
@@ -41,6 +42,10 @@ constexpr const char* kUsage =
     "                         (also CORAL_CATCH_DATA_DIR; default: the XDG data folder)\n"
     "  --resources DIR        where pictures, sounds and data files are read from\n"
     "  --sandbox-store        purchases succeed at once without a store (desktop testing)\n"
+    "  --script FILE          run a session script headless, then exit (0: every expectation held)\n"
+    "  --fixed-time EPOCH     the clock starts at EPOCH (seconds since 1970) and runs with game time\n"
+    "  --event-log FILE       write every bus event with its payload to FILE, one line each\n"
+    "  --state-dump FILE      at exit write the saved settings, sorted, and their hash to FILE\n"
     "  --help                 show this text\n";
 
 // What the program itself reads, beyond the shell's options.
@@ -50,6 +55,7 @@ struct DesktopOptions {
     // Read by the desktop host services: purchases complete locally.
     bool sandboxStore = false;
     bool help = false;
+    SessionOptions session;
 };
 
 bool takeValue(const std::vector<std::string>& args, size_t& i, const std::string& arg,
@@ -82,6 +88,19 @@ bool parseDesktopOptions(const std::vector<std::string>& args, DesktopOptions& o
             if (!takeValue(args, i, arg, options.dataDir, error)) return false;
         } else if (name == "--resources") {
             if (!takeValue(args, i, arg, options.resourceDir, error)) return false;
+        } else if (name == "--script") {
+            if (!takeValue(args, i, arg, options.session.scriptPath, error)) return false;
+        } else if (name == "--event-log") {
+            if (!takeValue(args, i, arg, options.session.eventLogPath, error)) return false;
+        } else if (name == "--state-dump") {
+            if (!takeValue(args, i, arg, options.session.stateDumpPath, error)) return false;
+        } else if (name == "--fixed-time") {
+            std::string epoch;
+            std::time_t value = 0;
+            if (!takeValue(args, i, arg, epoch, error) || !parseFixedTime(epoch, value, error)) {
+                return false;
+            }
+            options.session.fixedTime = value;
         } else {
             error = "unknown option " + arg;
             return false;
@@ -189,6 +208,10 @@ int main(int argc, char** argv) {
     // Ads, purchases, mail and quitting as the desktop offers them.
     DesktopHost host(options.sandboxStore);
     AdsAndroid::setHost(&host);
+
+    // Fixed clock and event log now; the state dump when it ends.
+    SessionRecorder session(options.session);
+    if (options.session.hasScript()) return session.runScript(*shellOptions, app);
 
     engine::WindowOptions window;
     window.title = "Coral Catch";

@@ -173,23 +173,42 @@ void GameScene::loadingCallBack(size_t index, engine::Texture2D* texture) {
     ++_texturesLoaded;
 
     if (_texturesLoaded > kTextureCount - 1 && !_texturesReady) {
-        engine::SpriteFrameCache& frames = engine::SpriteFrameCache::getInstance();
-        for (const std::string& sheet : sheetFiles()) {
-            if (!frames.addSpriteFramesWithFile(sheet, sheetPicture(sheet))) {
-                engine::logError("%s: play sheet not registered; its frames stay empty",
-                                 sheet.c_str());
-            }
+        // Cached textures call back before the scene change that shows this
+        // layer; the screen is built once it is on screen, so it finds its
+        // own scene (the top notice, effects) and not the one it replaces.
+        if (isRunning()) {
+            buildScreen();
+        } else {
+            _buildPending = true;
         }
-        initUIResource();
-        if (_loadView) {
-            _loadView->remove();
-            _loadView = nullptr;
-        }
-        _texturesReady = true;
-        schedule([this](float dt) { updateGame(dt); }, kUpdateTimer, kUpdateInterval);
     }
 
     if (_loadView) _loadView->setProgress(_texturesLoaded, kTextureCount);
+}
+
+void GameScene::onEnter() {
+    engine::Layer::onEnter();
+    if (_buildPending) {
+        _buildPending = false;
+        buildScreen();
+    }
+}
+
+void GameScene::buildScreen() {
+    if (_texturesReady) return;
+    engine::SpriteFrameCache& frames = engine::SpriteFrameCache::getInstance();
+    for (const std::string& sheet : sheetFiles()) {
+        if (!frames.addSpriteFramesWithFile(sheet, sheetPicture(sheet))) {
+            engine::logError("%s: play sheet not registered; its frames stay empty", sheet.c_str());
+        }
+    }
+    initUIResource();
+    if (_loadView) {
+        _loadView->remove();
+        _loadView = nullptr;
+    }
+    _texturesReady = true;
+    schedule([this](float dt) { updateGame(dt); }, kUpdateTimer, kUpdateInterval);
 }
 
 void GameScene::initUIResource() {
@@ -197,13 +216,6 @@ void GameScene::initUIResource() {
     const engine::Size win = winSize();
     const float w = win.width, h = win.height;
     const float s = data->getScaleX();
-
-    // Touches first: the play layer must hear each touch before the item bar
-    // does, or a drag the bar cancels (which unblocks play input as it ends)
-    // would also fire the cannon.
-    setTouchMode(engine::TouchMode::AllAtOnce);
-    setTouchEnabled(true);
-    setKeypadEnabled(true);
 
     char background[32];
     std::snprintf(background, sizeof background, "bj0%d.jpg", data->getCurFishery());
@@ -341,6 +353,10 @@ void GameScene::initUIResource() {
     }
 
     if (lrand48() % 5 == 0) onUpdatePopUp();
+
+    setTouchMode(engine::TouchMode::AllAtOnce);
+    setTouchEnabled(true);
+    setKeypadEnabled(true);
 
     if (data->getDoubleExpTime() > 0.0f) data->setDoubleExp(2);
 }
@@ -578,18 +594,43 @@ void GameScene::jifenqiangCallBack(engine::Ref*) {
 // Input --------------------------------------------------------------------------------
 
 void GameScene::onTouchesBegan(const std::vector<engine::Touch*>& touches) {
-    if (!_gunController) return;
-    for (engine::Touch* touch : touches)
-        _gunController->setGunRotationWithPoint(touch->getLocation());
+    // A touch that begins while play input is blocked (a magic item drag,
+    // the laser, a loading view) fires nothing when it ends, whatever
+    // unblocked input in between: the item bar may hear the touch first.
+    const bool blocked = DataEnvironment::sharedData()->isNotTouchMainLayer();
+    for (engine::Touch* touch : touches) {
+        if (blocked) {
+            _blockedTouches.insert(touch->getId());
+        } else {
+            _blockedTouches.erase(touch->getId());
+        }
+    }
+    aimAt(touches);
 }
 
 void GameScene::onTouchesMoved(const std::vector<engine::Touch*>& touches) {
-    onTouchesBegan(touches);
+    aimAt(touches);
+}
+
+void GameScene::onTouchesCancelled(const std::vector<engine::Touch*>& touches) {
+    for (engine::Touch* touch : touches) _blockedTouches.erase(touch->getId());
+}
+
+void GameScene::aimAt(const std::vector<engine::Touch*>& touches) {
+    if (!_gunController) return;
+    for (engine::Touch* touch : touches) {
+        _gunController->setGunRotationWithPoint(touch->getLocation());
+    }
 }
 
 void GameScene::onTouchesEnded(const std::vector<engine::Touch*>& touches) {
+    std::vector<engine::Touch*> free;
+    for (engine::Touch* touch : touches) {
+        if (_blockedTouches.erase(touch->getId()) == 0) free.push_back(touch);
+    }
     DataEnvironment* data = DataEnvironment::sharedData();
     if (!_texturesReady || data->isNotTouchMainLayer() || data->isShowDialog()) return;
+    if (free.empty()) return;
 
     const GunType gun = data->getCurGunType();
     if (data->getCurGold() < 1) {
@@ -598,7 +639,7 @@ void GameScene::onTouchesEnded(const std::vector<engine::Touch*>& touches) {
     }
     if (gun == kGunNone) return;
 
-    for (engine::Touch* touch : touches) {
+    for (engine::Touch* touch : free) {
         // A laser shot blocks play input, and a balance spent by an earlier
         // finger of the same lift leaves nothing to shoot with.
         if (data->isNotTouchMainLayer() || data->getCurGold() < 1) break;

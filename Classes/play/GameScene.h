@@ -16,6 +16,7 @@
 // Main thread only.
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -148,10 +149,13 @@ class GameScene : public engine::Layer,
     // Input ---------------------------------------------------------------------------
     void onTouchesBegan(const std::vector<engine::Touch*>& touches) override;
     void onTouchesMoved(const std::vector<engine::Touch*>& touches) override;
+    /// A touch that began while play input was blocked fires nothing.
     void onTouchesEnded(const std::vector<engine::Touch*>& touches) override;
+    void onTouchesCancelled(const std::vector<engine::Touch*>& touches) override;
     /// Back: the fishery selection. Menu: the pause panel.
     void keyBackClicked() override;
     void keyMenuClicked() override;
+    void onEnter() override;
 
     // State, for the game's tests and tools -----------------------------------------
     OZFishController* getFishController() const { return _fishController.get(); }
@@ -187,10 +191,13 @@ class GameScene : public engine::Layer,
   private:
     void loadTexture();
     void loadingCallBack(size_t index, engine::Texture2D* texture);
+    /// Registers the sheets, builds the screen and starts the update.
+    void buildScreen();
     void initUIResource();
     void addAdView();
     /// Pauses the frame loop, adds the dialog and sets the dialog flag.
     void showDialog(engine::Node* dialog, const engine::Vec2& position, int zOrder);
+    void aimAt(const std::vector<engine::Touch*>& touches);
     void fireAt(const engine::Vec2& point, GunType gun);
 
     engine::RefPtr<OZFishController> _fishController;
@@ -224,8 +231,10 @@ class GameScene : public engine::Layer,
     float _saveTimer = 0.0f;
     bool _adShown = false;
     bool _texturesReady = false;
+    bool _buildPending = false;
     int _texturesLoaded = 0;
     float _bottomScale = 1.0f;
+    std::set<int> _blockedTouches;
     // Texture loads finish after the scene may have gone; they hold this
     // weakly and do nothing once it has expired.
     std::shared_ptr<int> _lifeToken;

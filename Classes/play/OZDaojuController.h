@@ -77,8 +77,10 @@ class OZDaojuController : public BaseController, public OZDaojuViewDelegate {
     void setMagicNum(MagicType type);
     /// The notification's object: a ValueObject holding the kind.
     void setMagicNumFromObserver(engine::Ref* object);
-    void removeBox(engine::Node* box);
-    void removeMagic(engine::Node* sprite);
+    /// Effect sprites remove themselves through these (they need nothing of
+    /// the controller, so an effect may outlive it).
+    static void removeBox(engine::Node* box);
+    static void removeMagic(engine::Node* sprite);
 
     /// "{x,y}" and back; an unreadable text gives (0, 0).
     static std::string pointToString(const engine::Vec2& point);

@@ -76,7 +76,8 @@ class OZDaojuView : public engine::Layer {
   private:
     int indexOf(MagicType type) const;
     engine::Vec2 localPoint(const engine::Touch* touch) const;
-    void endDrag();
+    void removeRing();
+    void restoreButton();
 
     OZDaojuViewDelegate* _delegate = nullptr;
     engine::Sprite* _buttons[3] = {nullptr, nullptr, nullptr};
@@ -84,4 +85,5 @@ class OZDaojuView : public engine::Layer {
     engine::Sprite* _ring = nullptr;
     MagicType _selected = 0;
     bool _dragging = false;
+    int _dragTouchId = 0;
 };

@@ -73,11 +73,17 @@ void OZGunController::setGunRotationWithPoint(const engine::Vec2& point) {
     _view->setGunRotationWithPoint(point);
 }
 
-float OZGunController::getGunRotation() const { return _view->getGunRotation(); }
+float OZGunController::getGunRotation() const {
+    return _view->getGunRotation();
+}
 
-void OZGunController::shoot() { _view->shoot(); }
+void OZGunController::shoot() {
+    _view->shoot();
+}
 
-void OZGunController::setLaserGun(bool on) { _view->setLaserGun(on); }
+void OZGunController::setLaserGun(bool on) {
+    _view->setLaserGun(on);
+}
 
 engine::Sprite* OZGunController::releaseLaser() {
     const engine::Size win = engine::Director::getInstance().getWinSize();

@@ -37,7 +37,9 @@ void runFrames(engine::Sprite* sprite, const std::vector<std::string>& names, fl
 
 }  // namespace
 
-OZGunView* OZGunView::create() { return engine::createObject<OZGunView>(); }
+OZGunView* OZGunView::create() {
+    return engine::createObject<OZGunView>();
+}
 
 std::string OZGunView::cannonFrameName(GunType gun) {
     char name[32];
@@ -77,8 +79,8 @@ bool OZGunView::init() {
         "btn_gun_sub.png", "btn_gun_sub_tap.png", "", [this](engine::Ref*) { subGun(); });
     auto* add = engine::MenuItemImage::createWithFrameNames(
         "btn_gun_add.png", "btn_gun_add_tap.png", "", [this](engine::Ref*) { addGun(); });
-    for (engine::MenuItem* item : {static_cast<engine::MenuItem*>(sub),
-                                   static_cast<engine::MenuItem*>(add)}) {
+    for (engine::MenuItem* item :
+         {static_cast<engine::MenuItem*>(sub), static_cast<engine::MenuItem*>(add)}) {
         if (!item) continue;
         item->setScaleX(s);
         items.push_back(item);
@@ -135,10 +137,10 @@ void OZGunView::subGun() {
 void OZGunView::switchGun() {
     OZAudioManager::sharedManager()->playEffectBu();
     const float s = uiScale();
-    _normalCannon->runAction(engine::Sequence::create(
-        engine::ScaleTo::create(kSwitchStepSeconds, 0.1f * s),
-        engine::ScaleTo::create(kSwitchStepSeconds, kCannonScale * s),
-        engine::CallFunc::create([this] { replaceGun(); })));
+    _normalCannon->runAction(
+        engine::Sequence::create(engine::ScaleTo::create(kSwitchStepSeconds, 0.1f * s),
+                                 engine::ScaleTo::create(kSwitchStepSeconds, kCannonScale * s),
+                                 engine::CallFunc::create([this] { replaceGun(); })));
     if (engine::ParticleSystem* effect = engine::ParticleSystem::create(kSwitchParticleFile)) {
         effect->setAutoRemoveOnFinish(true);
         effect->setPosition(0, 0);
@@ -149,9 +151,8 @@ void OZGunView::switchGun() {
 }
 
 void OZGunView::replaceGun() {
-    if (engine::SpriteFrame* frame =
-            engine::SpriteFrameCache::getInstance().getSpriteFrameByName(
-                cannonFrameName(_gunType))) {
+    if (engine::SpriteFrame* frame = engine::SpriteFrameCache::getInstance().getSpriteFrameByName(
+            cannonFrameName(_gunType))) {
         _normalCannon->setSpriteFrame(frame);
     }
 }
@@ -160,10 +161,10 @@ void OZGunView::slide(engine::Sprite* cannon, float y, bool finishes) {
     cannon->stopActionByTag(kSlideTag);
     engine::FiniteTimeAction* move =
         engine::MoveTo::create(kSlideSeconds, engine::Vec2(cannon->getPositionX(), y));
-    engine::Action* action = finishes
-                                 ? static_cast<engine::Action*>(engine::Sequence::create(
-                                       move, engine::CallFunc::create([this] { setLaserAfterAnim(); })))
-                                 : static_cast<engine::Action*>(move);
+    engine::Action* action =
+        finishes ? static_cast<engine::Action*>(engine::Sequence::create(
+                       move, engine::CallFunc::create([this] { setLaserAfterAnim(); })))
+                 : static_cast<engine::Action*>(move);
     action->setTag(kSlideTag);
     cannon->runAction(action);
 }

@@ -31,15 +31,19 @@ float OZMoneyController::uiScale() const {
     return s > 0.0f ? s : 1.0f;
 }
 
-void OZMoneyController::addGoldNumber(int amount) { _model->addGoldNumber(amount); }
+void OZMoneyController::addGoldNumber(int amount) {
+    _model->addGoldNumber(amount);
+}
 
-void OZMoneyController::setGoldNumber(engine::Ref*) { _model->setMoney(_model->getMoney()); }
+void OZMoneyController::setGoldNumber(engine::Ref*) {
+    _model->setMoney(_model->getMoney());
+}
 
 OZPrizeView* OZMoneyController::addGold(const engine::Vec2& point, int amount) {
     OZPrizeView* prize = OZPrizeView::create();
     prize->setPosition(point);
-    prize->setGoldNum(
-        static_cast<int>(static_cast<float>(amount) * DataEnvironment::sharedData()->getRateByFishery()));
+    prize->setGoldNum(static_cast<int>(static_cast<float>(amount) *
+                                       DataEnvironment::sharedData()->getRateByFishery()));
     prize->runAction(engine::Sequence::create(
         engine::ScaleTo::create(kPrizePulseStep, 1.005f),
         engine::ScaleTo::create(kPrizePulseStep, 0.995f),
@@ -52,7 +56,7 @@ OZPrizeView* OZMoneyController::addGold(const engine::Vec2& point, int amount) {
 void OZMoneyController::afterShowMoney(OZPrizeView* prize) {
     prize->runAction(engine::Sequence::create(
         engine::MoveBy::create(kPrizeRiseSeconds, engine::Vec2(0, kPrizeRise)),
-        engine::CallFuncN::create([this](engine::Node* node) { celloctMoney(node); })));
+        engine::CallFuncN::create(&OZMoneyController::celloctMoney)));
     // Credit now, once the prize has been seen; the rise is only a flourish.
     addGoldNumber(prize->getGoldNum());
 }
@@ -62,12 +66,12 @@ engine::Sprite* OZMoneyController::addCoin(const engine::Vec2& point) {
     engine::Sprite* coin = engine::Sprite::create();
     coin->setPosition(point);
     coin->setScale(s);
-    coin->runAction(engine::Sequence::create(
-        engine::ScaleTo::create(kCoinPulseStep, 1.1f * s),
-        engine::ScaleTo::create(kCoinPulseStep, 0.9f * s),
-        engine::ScaleTo::create(kCoinPulseStep, 1.1f * s),
-        engine::ScaleTo::create(kCoinPulseStep, 0.9f * s),
-        engine::CallFunc::create([this, coin] { afterShowCoin(coin); })));
+    coin->runAction(
+        engine::Sequence::create(engine::ScaleTo::create(kCoinPulseStep, 1.1f * s),
+                                 engine::ScaleTo::create(kCoinPulseStep, 0.9f * s),
+                                 engine::ScaleTo::create(kCoinPulseStep, 1.1f * s),
+                                 engine::ScaleTo::create(kCoinPulseStep, 0.9f * s),
+                                 engine::CallFunc::create([this, coin] { afterShowCoin(coin); })));
     return coin;
 }
 
@@ -98,7 +102,7 @@ void OZMoneyController::afterShowCoin(engine::Sprite* coin) {
         engine::MoveTo::create(kCoinFlightSeconds,
                                engine::Vec2(display.x - kCoinTargetOffset, display.y)),
         engine::FadeOut::create(kCoinFadeSeconds),
-        engine::CallFuncN::create([this](engine::Node* node) { celloctMoney(node); })));
+        engine::CallFuncN::create(&OZMoneyController::celloctMoney)));
 }
 
 void OZMoneyController::celloctMoney(engine::Node* sprite) {

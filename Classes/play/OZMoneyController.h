@@ -53,7 +53,8 @@ class OZMoneyController : public BaseController {
     engine::Sprite* addCoin(const engine::Vec2& point);
     void afterShowMoney(OZPrizeView* prize);
     void afterShowCoin(engine::Sprite* coin);
-    void celloctMoney(engine::Node* sprite);
+    /// Removes a finished prize or coin (needs nothing of the controller).
+    static void celloctMoney(engine::Node* sprite);
 
   private:
     float uiScale() const;

@@ -12,7 +12,9 @@ float uiScale() {
 }
 }  // namespace
 
-OZMoneyModel::OZMoneyModel() { initNumNode(); }
+OZMoneyModel::OZMoneyModel() {
+    initNumNode();
+}
 
 OZMoneyModel::~OZMoneyModel() = default;
 
@@ -30,7 +32,9 @@ void OZMoneyModel::initNumNode() {
     }
 }
 
-int OZMoneyModel::getMoney() const { return DataEnvironment::sharedData()->getCurGold(); }
+int OZMoneyModel::getMoney() const {
+    return DataEnvironment::sharedData()->getCurGold();
+}
 
 void OZMoneyModel::setMoney(int money) {
     DataEnvironment::sharedData()->setCurGold(money);

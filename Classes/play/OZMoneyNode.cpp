@@ -8,7 +8,9 @@ constexpr const char* kRollUpKey = "OZMoneyNode.rollUp";
 constexpr const char* kRollDownKey = "OZMoneyNode.rollDown";
 }  // namespace
 
-OZMoneyNode* OZMoneyNode::create() { return engine::createObject<OZMoneyNode>(); }
+OZMoneyNode* OZMoneyNode::create() {
+    return engine::createObject<OZMoneyNode>();
+}
 
 bool OZMoneyNode::init() {
     if (!Sprite::init()) return false;
@@ -20,7 +22,9 @@ bool OZMoneyNode::init() {
     return true;
 }
 
-bool OZMoneyNode::isRolling() const { return isScheduled(kRollUpKey) || isScheduled(kRollDownKey); }
+bool OZMoneyNode::isRolling() const {
+    return isScheduled(kRollUpKey) || isScheduled(kRollDownKey);
+}
 
 void OZMoneyNode::showWindow() {
     setTextureRect(engine::Rect(0, _rollY, kDigitWidth, kDigitHeight));

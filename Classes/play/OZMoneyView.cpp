@@ -2,9 +2,13 @@
 
 #include "app/DataEnvironment.h"
 
-OZMoneyView* OZMoneyView::create() { return engine::createObject<OZMoneyView>(); }
+OZMoneyView* OZMoneyView::create() {
+    return engine::createObject<OZMoneyView>();
+}
 
-bool OZMoneyView::init() { return Sprite::init(); }
+bool OZMoneyView::init() {
+    return Sprite::init();
+}
 
 void OZMoneyView::initEffect(const engine::RefVector<OZMoneyNode>& wheels) {
     const float scale = DataEnvironment::sharedData()->getScaleX();

@@ -66,7 +66,9 @@ std::string OZNetController::netFrameName(GunType gun) {
     return name;
 }
 
-float OZNetController::flightSeconds(GunType gun) { return static_cast<float>(gun) / 12.0f + 0.5f; }
+float OZNetController::flightSeconds(GunType gun) {
+    return static_cast<float>(gun) / 12.0f + 0.5f;
+}
 
 float OZNetController::uiScale() const {
     const float s = DataEnvironment::sharedData()->getScaleX();
@@ -76,12 +78,10 @@ float OZNetController::uiScale() const {
 engine::Vec2 OZNetController::getBulletStartPostion(float rotation) const {
     const engine::Size win = engine::Director::getInstance().getWinSize();
     const float r = engine::degreesToRadians(rotation);
-    return {win.width / 2 + kMuzzleDistance * std::sin(r),
-            kMuzzleDistance * std::cos(r) + kPivotY};
+    return {win.width / 2 + kMuzzleDistance * std::sin(r), kMuzzleDistance * std::cos(r) + kPivotY};
 }
 
-engine::Vec2 OZNetController::getBulletEndPostion(const engine::Vec2& point,
-                                                  float rotation) const {
+engine::Vec2 OZNetController::getBulletEndPostion(const engine::Vec2& point, float rotation) const {
     const engine::Size win = engine::Director::getInstance().getWinSize();
     const float cx = win.width / 2;
     const float reach = 2 * win.height / 3 + (cx / 12) * static_cast<float>(_lastGunType);

@@ -2,4 +2,6 @@
 
 #include "engine/Ref.h"
 
-OZNetNode* OZNetNode::create() { return engine::createObject<OZNetNode>(); }
+OZNetNode* OZNetNode::create() {
+    return engine::createObject<OZNetNode>();
+}

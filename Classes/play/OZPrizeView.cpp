@@ -6,9 +6,13 @@
 #include "engine/Sprite.h"
 #include "engine/TextureCache.h"
 
-OZPrizeView* OZPrizeView::create() { return engine::createObject<OZPrizeView>(); }
+OZPrizeView* OZPrizeView::create() {
+    return engine::createObject<OZPrizeView>();
+}
 
-bool OZPrizeView::init() { return Layer::init(); }
+bool OZPrizeView::init() {
+    return Layer::init();
+}
 
 void OZPrizeView::setGoldNum(int n) {
     if (n < 0) n = 0;
@@ -30,8 +34,8 @@ void OZPrizeView::setGoldNum(int n) {
     for (char c : std::to_string(n)) {
         const int digit = c - '0';
         engine::Sprite* sprite = engine::Sprite::createWithTexture(
-            digits, engine::Rect(kDigitWidth * static_cast<float>(digit), 0, kDigitWidth,
-                                 kDigitHeight));
+            digits,
+            engine::Rect(kDigitWidth * static_cast<float>(digit), 0, kDigitWidth, kDigitHeight));
         sprite->setScale(s);
         sprite->setPosition(x, 0);
         addChild(sprite);

@@ -55,6 +55,9 @@ bool OZAboutPopView::init() {
                               engine::Size(360.0f * s, 440.0f * s), engine::TextHAlignment::Left);
     if (!_text) return false;
     _text->setColor(engine::Color3B{0, 0, 0});
+    // The box's left edge lies on the paper's edge in the panel picture:
+    // keep the text clear of it.
+    _text->setPadding({kTextMarginLeft * s, 0.0f, 0.0f, 0.0f});
     _text->setPosition(cx + 40.0f * s, cy - 25.0f * s);
     addChild(_text);
     return true;

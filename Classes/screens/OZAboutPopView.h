@@ -16,6 +16,9 @@ class OZAboutPopView : public engine::LayerColor {
   public:
     static constexpr uint8_t kOpacity = 125;
     static constexpr const char* kFont = "Helvetica";
+    /// Space between the text box's left edge and the text, in points at
+    /// scale 1.
+    static constexpr float kTextMarginLeft = 20.0f;
 
     static OZAboutPopView* create();
     bool init() override;

@@ -244,26 +244,28 @@ Canvas productIcon(const std::string& amount, const std::string& label, int coin
 }
 
 // About panel, 600 x 540: the game lays its text in the right-hand
-// 360 x 440 box and puts the mail button on the left.
+// 360 x 440 box (x 160..520), 20 px in from the box's left edge, and puts
+// the mail button (centre x 120) with its caption on the left; the paper
+// leaves room for both.
 Canvas aboutBackground() {
     const int w = 600, h = 540;
     Canvas c(w, h);
     cairo_t* cr = c.cr();
     titledPanel(cr, w, h, "", 0, kPanelBlue, kBandBlue);
-    parchment(cr, 158, 62, 380, 462, 20);
+    parchment(cr, 164, 62, 374, 462, 20);
     text(cr, "About", 120, 38, Align::Center, {28, hex(0xFFFFFF), hex(0x0A2440), 3, true, true});
     simpleFish(cr, 80, 120, 90, hex(0xFF8A3A), hex(0xFFD060), false);
     simpleFish(cr, 60, 420, 60, hex(0x3AB8E8), hex(0x9AE8FF), true);
     for (int i = 0; i < 4; ++i) bubble(cr, 40 + i * 22, 190 + i * 30, 4 + i, 0.9);
-    text(cr, "Mail us", 120, 330, Align::Center, {17, hex(0xFFFFFF), hex(0x0A2440), 2});
+    text(cr, "Mail us", 120, 330, Align::Center, {15, hex(0xFFFFFF), hex(0x0A2440), 2});
     return c;
 }
 
 Canvas mailButton(bool pressed) {
     Canvas c(96, 96);
     cairo_t* cr = c.cr();
-    roundButton(cr, 48, 46, 42, {hex(0xFF9F1C), hex(0xFFF0D0), 42, 4}, pressed);
-    envelopeIcon(cr, 48, pressed ? 49 : 46, 52);
+    roundButton(cr, 48, 46, 38, {hex(0xFF9F1C), hex(0xFFF0D0), 38, 4}, pressed);
+    envelopeIcon(cr, 48, pressed ? 49 : 46, 48);
     return c;
 }
 }  // namespace

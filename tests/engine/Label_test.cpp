@@ -6,11 +6,14 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "SceneTestSupport.h"
+#include "engine/Image.h"
 #include "engine/SDLRenderer.h"
+#include "support/TestPaths.h"
 
 namespace {
 
@@ -174,6 +177,9 @@ TEST_F(LabelTest, TextureIsRemadeOnlyWhenTheTextLooksDifferent) {
         [&] { label->setFontName("Bold"); },
         [&] { label->setDimensions(Size(150, 50)); },
         [&] { label->setHorizontalAlignment(TextHAlignment::Right); },
+        [&] {
+            label->setPadding({4, 0, 0, 0});
+        },
     };
     for (size_t i = 0; i < changes.size(); ++i) {
         SCOPED_TRACE(i);
@@ -228,5 +234,198 @@ TEST_F(LabelTest, MalformedUtf8AndEmptyTextAreSafe) {
     RefPtr<Label> emptyBox = Label::create("", "Arial", 20, Size(50, 30), TextHAlignment::Left);
     EXPECT_EQ(emptyBox->getContentSize(), Size(50, 30));
 }
+
+/// Whether `part` appears pixel for pixel in `whole` with its top-left corner
+/// at (dx, dy).
+bool containsAt(const engine::Texture2D& whole, const engine::Texture2D& part, int dx, int dy) {
+    if (dx < 0 || dy < 0 || dx + part.getPixelsWide() > whole.getPixelsWide() ||
+        dy + part.getPixelsHigh() > whole.getPixelsHigh()) {
+        return false;
+    }
+    for (int y = 0; y < part.getPixelsHigh(); ++y) {
+        for (int x = 0; x < part.getPixelsWide(); ++x) {
+            if (whole.alphaAt(dx + x, dy + y) != part.alphaAt(x, y)) return false;
+        }
+    }
+    return true;
+}
+
+/// The lowest row of columns [left, right) with solid ink: for glyphs
+/// without descenders, the baseline.
+int lowestInkRow(const engine::Texture2D& texture, int left, int right) {
+    for (int y = texture.getPixelsHigh() - 1; y >= 0; --y) {
+        for (int x = left; x < right; ++x) {
+            if (texture.alphaAt(x, y) > 128) return y;
+        }
+    }
+    return -1;
+}
+
+/// Where `part` appears in `whole`, if anywhere.
+std::optional<std::pair<int, int>> findPart(const engine::Texture2D& whole,
+                                            const engine::Texture2D& part) {
+    for (int dy = 0; dy + part.getPixelsHigh() <= whole.getPixelsHigh(); ++dy) {
+        for (int dx = 0; dx + part.getPixelsWide() <= whole.getPixelsWide(); ++dx) {
+            if (containsAt(whole, part, dx, dy)) return std::make_pair(dx, dy);
+        }
+    }
+    return std::nullopt;
+}
+
+const char* const kYen = "\xEF\xBF\xA5";  // U+FFE5 fullwidth yen: not in DejaVu Sans
+
+TEST_F(LabelTest, CharactersTheFontLacksComeFromAFallbackAndTheRestStaysInTheFont) {
+    const std::string font = "DejaVu Sans";
+    RefPtr<Label> price = Label::create(std::string(kYen) + "250", font, 24);
+    RefPtr<Label> digits = Label::create("250", font, 24);
+    RefPtr<Label> sign = Label::create(kYen, font, 24);
+    // No installed font has a glyph in the last private-use plane, so this
+    // is the chosen font's missing-glyph box.
+    RefPtr<Label> missing = Label::create("\xF4\x8F\xBF\xBD", font, 24);
+    for (Label* label : {price.get(), digits.get(), sign.get(), missing.get()}) {
+        ASSERT_NE(label->getTexture(), nullptr) << label->getString();
+        EXPECT_EQ(label->getFontFile(), digits->getFontFile()) << label->getString();
+    }
+
+    // The digits are the chosen font's own glyphs, shifted right past the
+    // sign and down onto the taller fallback's baseline.
+    const auto digitsAt = findPart(*price->getTexture(), *digits->getTexture());
+    ASSERT_TRUE(digitsAt.has_value()) << "digits not drawn in the chosen font";
+    EXPECT_EQ(digitsAt->first, sign->getTexture()->getPixelsWide());
+    EXPECT_EQ(price->getTexture()->getPixelsWide(),
+              sign->getTexture()->getPixelsWide() + digits->getTexture()->getPixelsWide());
+    // The sign is the fallback's glyph on the same line, not a box.
+    EXPECT_TRUE(containsAt(*price->getTexture(), *sign->getTexture(), 0, 0));
+    const int signWidth = sign->getTexture()->getPixelsWide();
+    EXPECT_NEAR(lowestInkRow(*price->getTexture(), 0, signWidth),
+                lowestInkRow(*price->getTexture(), signWidth, price->getTexture()->getPixelsWide()),
+                1)
+        << "sign and digits on different baselines";
+    const engine::Texture2D& box = *missing->getTexture();
+    EXPECT_FALSE(box.getPixelsWide() == sign->getTexture()->getPixelsWide() &&
+                 box.getRGBA() == sign->getTexture()->getRGBA())
+        << "the sign drew as a missing glyph";
+}
+
+TEST_F(LabelTest, MixedFontLinesWrapAndAlignAsWholes) {
+    const std::string font = "DejaVu Sans";
+    const std::string first = std::string(kYen) + "250";
+    const std::string second = std::string(kYen) + "9";
+    RefPtr<Label> firstAlone = Label::create(first, font, 20);
+    RefPtr<Label> secondAlone = Label::create(second, font, 20);
+    const int lineHeight = firstAlone->getTexture()->getPixelsHigh();
+    ASSERT_EQ(secondAlone->getTexture()->getPixelsHigh(), lineHeight);
+
+    // Too narrow for both prices: the second wraps onto its own line.
+    const Size box(float(firstAlone->getTexture()->getPixelsWide() + 4), float(3 * lineHeight));
+    const struct {
+        TextHAlignment h;
+        int firstLeft, secondLeft;
+    } cases[] = {
+        {TextHAlignment::Left, 0, 0},
+        {TextHAlignment::Right, int(box.width) - firstAlone->getTexture()->getPixelsWide(),
+         int(box.width) - secondAlone->getTexture()->getPixelsWide()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.h));
+        RefPtr<Label> wrapped =
+            Label::create(first + " " + second, font, 20, box, c.h, TextVAlignment::Bottom);
+        EXPECT_EQ(wrapped->getLineCount(), 2);
+        ASSERT_NE(wrapped->getTexture(), nullptr);
+        EXPECT_TRUE(
+            containsAt(*wrapped->getTexture(), *firstAlone->getTexture(), c.firstLeft, lineHeight));
+        EXPECT_TRUE(containsAt(*wrapped->getTexture(), *secondAlone->getTexture(), c.secondLeft,
+                               2 * lineHeight));
+    }
+}
+
+TEST_F(LabelTest, PaddingKeepsTheTextClearOfTheBoxEdges) {
+    RefPtr<Label> plain = Label::create("Fishy", "DejaVu Sans", 20);
+    const int w = plain->getTexture()->getPixelsWide();
+    const int h = plain->getTexture()->getPixelsHigh();
+    const struct {
+        TextHAlignment hAlign;
+        TextVAlignment vAlign;
+        engine::TextPadding padding;
+        int left, top;  // where the text lands in the 200 x 80 box
+    } cases[] = {
+        {TextHAlignment::Left, TextVAlignment::Top, {}, 0, 0},
+        {TextHAlignment::Left, TextVAlignment::Top, {12, 6, 0, 0}, 12, 6},
+        {TextHAlignment::Right, TextVAlignment::Bottom, {12, 6, 10, 8}, 200 - 10 - w, 80 - 8 - h},
+        {TextHAlignment::Center,
+         TextVAlignment::Center,
+         {20, 0, 0, 10},
+         20 + (180 - w) / 2,
+         (70 - h) / 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.left << "," << c.top);
+        RefPtr<Label> label =
+            Label::create("Fishy", "DejaVu Sans", 20, Size(200, 80), c.hAlign, c.vAlign);
+        label->setPadding(c.padding);
+        EXPECT_EQ(label->getContentSize(), Size(200, 80));
+        ASSERT_NE(label->getTexture(), nullptr);
+        const auto at = findPart(*label->getTexture(), *plain->getTexture());
+        ASSERT_TRUE(at.has_value());
+        EXPECT_EQ(*at, std::make_pair(c.left, c.top));
+    }
+
+    // Without a box the padding surrounds the text.
+    RefPtr<Label> padded = Label::create("Fishy", "DejaVu Sans", 20);
+    padded->setPadding({3, 4, 5, 6});
+    EXPECT_EQ(padded->getContentSize(), Size(float(w + 8), float(h + 10)));
+    EXPECT_TRUE(containsAt(*padded->getTexture(), *plain->getTexture(), 3, 4));
+
+    // The text wraps at the box width less the padding.
+    RefPtr<Label> fits = Label::create("reef fish", "DejaVu Sans", 20);
+    const Size box(fits->getContentSize().width + 2, 0);
+    RefPtr<Label> wrapped =
+        Label::create("reef fish", "DejaVu Sans", 20, box, TextHAlignment::Left);
+    EXPECT_EQ(wrapped->getLineCount(), 1);
+    wrapped->setPadding({10, 0, 0, 0});
+    EXPECT_EQ(wrapped->getLineCount(), 2);
+}
+
+/// Labels whose characters are all in their font, against pictures of how
+/// each line has always been drawn: the whole line shaped by that font.
+struct OneFontCase {
+    const char* golden;
+    const char* text;
+    const char* font;
+    float size;
+    Size box;
+    TextHAlignment h;
+    TextVAlignment v;
+};
+
+class LabelOneFontTest : public LabelTest, public ::testing::WithParamInterface<OneFontCase> {};
+
+TEST_P(LabelOneFontTest, DrawsEachLineInOnePieceAsBefore) {
+    const OneFontCase& c = GetParam();
+    RefPtr<Label> label = Label::create(c.text, c.font, c.size, c.box, c.h, c.v);
+    ASSERT_NE(label->getTexture(), nullptr);
+    const std::string path = coral::test::fixturePath(std::string("labels/") + c.golden + ".png");
+    const std::optional<engine::ImageData> golden = engine::loadImage(path);
+    ASSERT_TRUE(golden.has_value()) << path;
+    const engine::Texture2D& texture = *label->getTexture();
+    ASSERT_EQ(texture.getPixelsWide(), golden->width);
+    ASSERT_EQ(texture.getPixelsHigh(), golden->height);
+    EXPECT_TRUE(texture.getRGBA() == golden->rgba) << "pixels differ from " << path;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Labels, LabelOneFontTest,
+    ::testing::Values(OneFontCase{"single", "Catch 42 AVA", "DejaVu Sans", 24, Size(),
+                                  TextHAlignment::Left, TextVAlignment::Top},
+                      OneFontCase{"lines", "first\nsecond\n\nfourth", "DejaVu Sans", 20, Size(),
+                                  TextHAlignment::Center, TextVAlignment::Top},
+                      OneFontCase{"wrapped", "the quick brown fish swims over the reef",
+                                  "DejaVu Sans", 18, Size(120, 100), TextHAlignment::Right,
+                                  TextVAlignment::Bottom},
+                      OneFontCase{"bold", "Heavy \xC3\x85\xC3\x89", "Bold", 30, Size(160, 50),
+                                  TextHAlignment::Center, TextVAlignment::Center}),
+    [](const ::testing::TestParamInfo<OneFontCase>& info) {
+        return std::string(info.param.golden);
+    });
 
 }  // namespace

@@ -9,8 +9,10 @@
 // installed family, bold where the name says so ("Bold", "Arial-BoldMT");
 // names ending in .ttf/.otf are font files found through FileUtils. A name
 // that matches nothing falls back to the default sans-serif font, so a label
-// always shows its text; text in a script the font lacks is drawn with an
-// installed font that has it. Malformed UTF-8 shows as U+FFFD.
+// always shows its text. Characters the font lacks are drawn, run by run,
+// with an installed font that has them, on the same baseline as the rest of
+// the line (a fullwidth currency sign before Latin digits keeps the digits in
+// the chosen font). Malformed UTF-8 shows as U+FFFD.
 //
 // The text is rasterised once into a texture and redrawn from it until the
 // text, font, size, box or alignment changes (colour and opacity only tint
@@ -31,6 +33,15 @@ namespace engine {
 
 enum class TextHAlignment { Left, Center, Right };
 enum class TextVAlignment { Top, Center, Bottom };
+
+/// Space kept clear between a label's edges and its text, in design points.
+struct TextPadding {
+    float left = 0.0f;
+    float top = 0.0f;
+    float right = 0.0f;
+    float bottom = 0.0f;
+    bool operator==(const TextPadding&) const = default;
+};
 
 class Label : public Node {
   public:
@@ -56,11 +67,17 @@ class Label : public Node {
     TextHAlignment getHorizontalAlignment() const { return _hAlignment; }
     void setVerticalAlignment(TextVAlignment alignment);
     TextVAlignment getVerticalAlignment() const { return _vAlignment; }
+    /// With a box, the text wraps and aligns inside the box less the
+    /// padding and the content size stays the box; without one, the padding
+    /// is added around the text. Negative values count as zero.
+    void setPadding(const TextPadding& padding);
+    const TextPadding& getPadding() const { return _padding; }
 
     /// The rendered text (white glyphs, alpha coverage), or null for empty
     /// text. A new texture is made whenever the text has to be rendered again.
     Texture2D* getTexture() const { return _texture.get(); }
-    /// The font file the name resolved to.
+    /// The font file the name resolved to (characters it lacks come from
+    /// fallback fonts).
     const std::string& getFontFile() const { return _fontFile; }
     /// Number of lines after line feeds and wrapping.
     int getLineCount() const { return _lineCount; }
@@ -79,6 +96,7 @@ class Label : public Node {
     Size _dimensions;
     TextHAlignment _hAlignment = TextHAlignment::Left;
     TextVAlignment _vAlignment = TextVAlignment::Top;
+    TextPadding _padding;
 
     RefPtr<Texture2D> _texture;
     std::string _fontFile;

@@ -8,6 +8,7 @@
 #include <cctype>
 #include <cmath>
 #include <map>
+#include <optional>
 #include <set>
 #include <tuple>
 #include <vector>
@@ -326,48 +327,126 @@ int textWidth(TTF_Font* font, const std::string& utf8) {
     return w;
 }
 
+/// Marks that draw onto the character before them (accents, variation
+/// selectors, joiners): kept in their base's font so they shape with it.
+bool attachesToPrevious(char32_t cp) {
+    return (cp >= 0x0300 && cp <= 0x036F) || (cp >= 0x1AB0 && cp <= 0x1AFF) ||
+           (cp >= 0x1DC0 && cp <= 0x1DFF) || (cp >= 0x20D0 && cp <= 0x20FF) ||
+           (cp >= 0xFE00 && cp <= 0xFE0F) || (cp >= 0xFE20 && cp <= 0xFE2F) || cp == 0x200C ||
+           cp == 0x200D || (cp >= 0xE0100 && cp <= 0xE01EF);
+}
+
+/// The font of every character of a text: the chosen font wherever it has
+/// the glyph, else a fallback that has it. Neighbouring characters in the
+/// same font form a run, shaped and measured as one piece.
+class FontRuns {
+  public:
+    FontRuns(const std::u32string& text, TTF_Font* primary, const std::string& fontFile,
+             int pixelSize, bool syntheticBold)
+        : _text(text), _primary(primary), _fonts(text.size(), primary) {
+        FontSystem& fonts = FontSystem::get();
+        // A run of text the chosen font lacks (a Chinese phrase in a Latin
+        // font) usually comes from one fallback: try the last one first, so
+        // fontconfig is asked once per run rather than once per character.
+        TTF_Font* lastFallback = nullptr;
+        for (size_t i = 0; i < text.size(); ++i) {
+            const char32_t cp = text[i];
+            if (cp == U'\n') continue;
+            if (i > 0 && attachesToPrevious(cp) && TTF_GlyphIsProvided32(_fonts[i - 1], cp)) {
+                _fonts[i] = _fonts[i - 1];
+                continue;
+            }
+            if (TTF_GlyphIsProvided32(primary, cp)) continue;
+            if (lastFallback && TTF_GlyphIsProvided32(lastFallback, cp)) {
+                _fonts[i] = lastFallback;
+                continue;
+            }
+            const std::string file = fonts.fallbackFor(cp);
+            if (file.empty() || file == fontFile) continue;
+            TTF_Font* fallback = fonts.open(file, pixelSize, syntheticBold);
+            if (fallback && TTF_GlyphIsProvided32(fallback, cp)) {
+                _fonts[i] = fallback;
+                lastFallback = fallback;
+            }
+        }
+    }
+
+    TTF_Font* primary() const { return _primary; }
+
+    /// Calls f(font, begin, end) for each run of text[begin, end).
+    template <typename F>
+    void forEachRun(size_t begin, size_t end, F&& f) const {
+        while (begin < end) {
+            size_t runEnd = begin + 1;
+            while (runEnd < end && _fonts[runEnd] == _fonts[begin]) ++runEnd;
+            f(_fonts[begin], begin, runEnd);
+            begin = runEnd;
+        }
+    }
+
+    /// Width in pixels of text[begin, end), run by run.
+    int width(size_t begin, size_t end) const {
+        int total = 0;
+        forEachRun(begin, end, [&](TTF_Font* font, size_t b, size_t e) {
+            total += textWidth(font, encodeText(_text, b, e));
+        });
+        return total;
+    }
+
+    /// Every font some character is drawn in, the chosen one first.
+    std::vector<TTF_Font*> fontsUsed() const {
+        std::vector<TTF_Font*> used{_primary};
+        for (TTF_Font* font : _fonts) {
+            if (std::find(used.begin(), used.end(), font) == used.end()) used.push_back(font);
+        }
+        return used;
+    }
+
+  private:
+    const std::u32string& _text;
+    TTF_Font* _primary;
+    std::vector<TTF_Font*> _fonts;
+};
+
+/// A line of the laid-out text: text[begin, end) and its width in pixels.
 struct Line {
-    std::string text;
+    size_t begin = 0;
+    size_t end = 0;
     int width = 0;
 };
 
 /// Splits at line feeds, then wraps each paragraph greedily at `wrapWidth`
 /// pixels (0: no wrapping): at spaces, between characters of scripts
 /// without spaces, and inside a word only when the word alone is too wide.
-std::vector<Line> layoutLines(TTF_Font* font, const std::u32string& text, int wrapWidth) {
+std::vector<Line> layoutLines(const FontRuns& runs, const std::u32string& text, int wrapWidth) {
     std::vector<Line> lines;
     size_t paragraphStart = 0;
     while (paragraphStart <= text.size()) {
         size_t paragraphEnd = text.find(U'\n', paragraphStart);
         if (paragraphEnd == std::u32string::npos) paragraphEnd = text.size();
-        const std::u32string paragraph = text.substr(paragraphStart, paragraphEnd - paragraphStart);
-        const std::string whole = encodeText(paragraph, 0, paragraph.size());
-        const int wholeWidth = textWidth(font, whole);
+        const int wholeWidth = runs.width(paragraphStart, paragraphEnd);
         if (wrapWidth <= 0 || wholeWidth <= wrapWidth) {
-            lines.push_back({whole, wholeWidth});
+            lines.push_back({paragraphStart, paragraphEnd, wholeWidth});
         } else {
-            size_t lineStart = 0;
-            while (lineStart < paragraph.size()) {
+            size_t lineStart = paragraphStart;
+            while (lineStart < paragraphEnd) {
                 // Grow the line one break opportunity at a time.
                 size_t lastFit = lineStart;
                 size_t pos = lineStart;
-                while (pos < paragraph.size()) {
+                while (pos < paragraphEnd) {
                     size_t next = pos;
-                    if (breaksAnywhere(paragraph[next])) {
+                    if (breaksAnywhere(text[next])) {
                         ++next;
                     } else {
-                        while (next < paragraph.size() && paragraph[next] != U' ' &&
-                               !breaksAnywhere(paragraph[next])) {
+                        while (next < paragraphEnd && text[next] != U' ' &&
+                               !breaksAnywhere(text[next])) {
                             ++next;
                         }
                     }
-                    while (next < paragraph.size() && paragraph[next] == U' ') ++next;
+                    while (next < paragraphEnd && text[next] == U' ') ++next;
                     size_t visibleEnd = next;
-                    while (visibleEnd > lineStart && paragraph[visibleEnd - 1] == U' ')
-                        --visibleEnd;
-                    if (textWidth(font, encodeText(paragraph, lineStart, visibleEnd)) > wrapWidth) {
-                        break;
-                    }
+                    while (visibleEnd > lineStart && text[visibleEnd - 1] == U' ') --visibleEnd;
+                    if (runs.width(lineStart, visibleEnd) > wrapWidth) break;
                     lastFit = next;
                     pos = next;
                 }
@@ -375,23 +454,38 @@ std::vector<Line> layoutLines(TTF_Font* font, const std::u32string& text, int wr
                     // A single word wider than the box: cut it between
                     // characters, keeping at least one per line.
                     lastFit = lineStart + 1;
-                    while (lastFit < paragraph.size() &&
-                           textWidth(font, encodeText(paragraph, lineStart, lastFit + 1)) <=
-                               wrapWidth) {
+                    while (lastFit < paragraphEnd &&
+                           runs.width(lineStart, lastFit + 1) <= wrapWidth) {
                         ++lastFit;
                     }
                 }
                 size_t visibleEnd = lastFit;
-                while (visibleEnd > lineStart && paragraph[visibleEnd - 1] == U' ') --visibleEnd;
-                const std::string lineText = encodeText(paragraph, lineStart, visibleEnd);
-                lines.push_back({lineText, textWidth(font, lineText)});
+                while (visibleEnd > lineStart && text[visibleEnd - 1] == U' ') --visibleEnd;
+                lines.push_back({lineStart, visibleEnd, runs.width(lineStart, visibleEnd)});
                 lineStart = lastFit;
-                while (lineStart < paragraph.size() && paragraph[lineStart] == U' ') ++lineStart;
+                while (lineStart < paragraphEnd && text[lineStart] == U' ') ++lineStart;
             }
         }
         paragraphStart = paragraphEnd + 1;
     }
     return lines;
+}
+
+/// How far a rendered run's surface reaches above the font's ascent: the
+/// renderer grows the surface upwards for glyphs taller than the ascent
+/// (capitals with accents in some fonts), which moves its baseline down.
+int overflowAboveAscent(TTF_Font* font, const std::u32string& text, size_t begin, size_t end,
+                        int surfaceHeight) {
+    const int extra = surfaceHeight - TTF_FontHeight(font);
+    if (extra <= 0) return 0;
+    int top = TTF_FontAscent(font);
+    for (size_t i = begin; i < end; ++i) {
+        int minX = 0, maxX = 0, minY = 0, maxY = 0, advance = 0;
+        if (TTF_GlyphMetrics32(font, text[i], &minX, &maxX, &minY, &maxY, &advance) == 0) {
+            top = std::max(top, maxY);
+        }
+    }
+    return std::clamp(top - TTF_FontAscent(font), 0, extra);
 }
 
 /// Copies the coverage of one rendered line into the canvas's alpha.
@@ -501,6 +595,12 @@ void Label::setVerticalAlignment(TextVAlignment alignment) {
     refresh();
 }
 
+void Label::setPadding(const TextPadding& padding) {
+    if (padding == _padding) return;
+    _padding = padding;
+    refresh();
+}
+
 void Label::refresh() {
     if (!_initialised) return;
     FontSystem& fonts = FontSystem::get();
@@ -518,40 +618,46 @@ void Label::refresh() {
         _fontFile = fonts.defaultFontFile();
         font = fonts.open(_fontFile, pixelSize, resolved.bold);
     }
-    if (font) {
-        // Text in a script the font lacks (a Chinese text table with a Latin
-        // font): switch the whole label to a font that has it.
-        for (char32_t cp : text) {
-            if (cp <= 0x7F || TTF_GlyphIsProvided32(font, cp)) continue;
-            const std::string fallback = fonts.fallbackFor(cp);
-            if (TTF_Font* other =
-                    fallback.empty() ? nullptr : fonts.open(fallback, pixelSize, resolved.bold)) {
-                font = other;
-                _fontFile = fallback;
-            }
-            break;
-        }
-    }
 
     const int boxWidth = clampSide(_dimensions.width * scale);
     const int boxHeight = clampSide(_dimensions.height * scale);
+    const int padLeft = clampSide(_padding.left * scale);
+    const int padTop = clampSide(_padding.top * scale);
+    const int padRight = clampSide(_padding.right * scale);
+    const int padBottom = clampSide(_padding.bottom * scale);
+    // A box narrower than its padding still wraps, one character a line.
+    const int wrapWidth = boxWidth > 0 ? std::max(1, boxWidth - padLeft - padRight) : 0;
     std::vector<Line> lines;
+    std::optional<FontRuns> runs;
     int lineSkip = 0;
+    int ascent = 0;
     if (font && !text.empty()) {
-        lines = layoutLines(font, text, boxWidth);
-        lineSkip = std::max(1, TTF_FontLineSkip(font));
+        runs.emplace(text, font, _fontFile, pixelSize, resolved.bold);
+        lines = layoutLines(*runs, text, wrapWidth);
+        // Lines are spaced as the chosen font spaces them, grown by however
+        // far a fallback font reaches above or below it.
+        ascent = TTF_FontAscent(font);
+        int descent = -TTF_FontDescent(font);
+        for (TTF_Font* used : runs->fontsUsed()) {
+            ascent = std::max(ascent, TTF_FontAscent(used));
+            descent = std::max(descent, -TTF_FontDescent(used));
+        }
+        lineSkip = std::max(1, TTF_FontLineSkip(font) + (ascent - TTF_FontAscent(font)) +
+                                   (descent + TTF_FontDescent(font)));
     }
     _lineCount = static_cast<int>(lines.size());
 
     int textWidthPx = 0;
     for (const Line& line : lines) textWidthPx = std::max(textWidthPx, line.width);
     const int textHeightPx = std::min(kMaxTextureSide, _lineCount * lineSkip);
-    const int canvasWidth = boxWidth > 0 ? boxWidth : std::min(kMaxTextureSide, textWidthPx);
-    const int canvasHeight = boxHeight > 0 ? boxHeight : textHeightPx;
+    const int paddedWidth = textWidthPx + padLeft + padRight;
+    const int paddedHeight = textHeightPx + padTop + padBottom;
+    const int canvasWidth = boxWidth > 0 ? boxWidth : std::min(kMaxTextureSide, paddedWidth);
+    const int canvasHeight = boxHeight > 0 ? boxHeight : std::min(kMaxTextureSide, paddedHeight);
 
     if (boxWidth > 0 || boxHeight > 0) {
-        setContentSize(Size(boxWidth > 0 ? _dimensions.width : textWidthPx / scale,
-                            boxHeight > 0 ? _dimensions.height : textHeightPx / scale));
+        setContentSize(Size(boxWidth > 0 ? _dimensions.width : paddedWidth / scale,
+                            boxHeight > 0 ? _dimensions.height : paddedHeight / scale));
     } else {
         setContentSize(Size(canvasWidth / scale, canvasHeight / scale));
     }
@@ -566,24 +672,50 @@ void Label::refresh() {
     std::vector<uint8_t> canvas(static_cast<size_t>(canvasWidth) * canvasHeight * 4, 255);
     for (size_t i = 3; i < canvas.size(); i += 4) canvas[i] = 0;
 
-    int top = 0;
+    const int innerWidth = canvasWidth - padLeft - padRight;
+    const int innerHeight = canvasHeight - padTop - padBottom;
+    int top = padTop;
     if (boxHeight > 0) {
-        if (_vAlignment == TextVAlignment::Center) top = (canvasHeight - textHeightPx) / 2;
-        if (_vAlignment == TextVAlignment::Bottom) top = canvasHeight - textHeightPx;
+        if (_vAlignment == TextVAlignment::Center) top += (innerHeight - textHeightPx) / 2;
+        if (_vAlignment == TextVAlignment::Bottom) top += innerHeight - textHeightPx;
     }
     const SDL_Color white{255, 255, 255, 255};
+    struct RenderedRun {
+        SDL_Surface* surface;
+        int left;
+        int baselineOffset;  // surface top above the baseline
+    };
+    std::vector<RenderedRun> rendered;
     for (size_t i = 0; i < lines.size(); ++i) {
         const Line& line = lines[i];
-        if (line.text.empty()) continue;
-        int left = 0;
-        if (_hAlignment == TextHAlignment::Center) left = (canvasWidth - line.width) / 2;
-        if (_hAlignment == TextHAlignment::Right) left = canvasWidth - line.width;
+        if (line.begin == line.end) continue;
+        int left = padLeft;
+        if (_hAlignment == TextHAlignment::Center) left += (innerWidth - line.width) / 2;
+        if (_hAlignment == TextHAlignment::Right) left += innerWidth - line.width;
         const int lineTop = top + static_cast<int>(i) * lineSkip;
         if (lineTop >= canvasHeight || lineTop + lineSkip <= 0) continue;
-        SDL_Surface* rendered = TTF_RenderUTF8_Blended(font, line.text.c_str(), white);
-        if (!rendered) continue;
-        blitCoverage(rendered, canvas, canvasWidth, canvasHeight, left, lineTop);
-        SDL_FreeSurface(rendered);
+
+        // Runs share the line's baseline. A line reaching above its top
+        // (tall accented capitals) moves down as a whole, as one run would.
+        rendered.clear();
+        int pen = left;
+        int reachAbove = 0;
+        runs->forEachRun(line.begin, line.end, [&](TTF_Font* runFont, size_t b, size_t e) {
+            SDL_Surface* surface =
+                TTF_RenderUTF8_Blended(runFont, encodeText(text, b, e).c_str(), white);
+            if (!surface) return;
+            const int above =
+                TTF_FontAscent(runFont) + overflowAboveAscent(runFont, text, b, e, surface->h);
+            rendered.push_back({surface, pen, above});
+            reachAbove = std::max(reachAbove, above);
+            pen += surface->w;
+        });
+        const int baseline = lineTop + std::max(ascent, reachAbove);
+        for (const RenderedRun& run : rendered) {
+            blitCoverage(run.surface, canvas, canvasWidth, canvasHeight, run.left,
+                         baseline - run.baselineOffset);
+            SDL_FreeSurface(run.surface);
+        }
     }
     _texture = Texture2D::createWithRGBA(canvas.data(), canvasWidth, canvasHeight);
 }

@@ -1,0 +1,195 @@
+#include "play/OZCatchResolver.h"
+
+#include <cstdlib>
+#include <string>
+
+#include "app/DataEnvironment.h"
+#include "app/OZAudioManager.h"
+#include "app/OZEventBus.h"
+#include "app/OZEvents.h"
+#include "app/OZUtils.h"
+#include "engine/Director.h"
+#include "engine/Value.h"
+#include "fish/OZFishController.h"
+#include "fish/OZFishNode.h"
+#include "play/OZDaojuController.h"
+#include "play/OZGunController.h"
+#include "play/OZMoneyController.h"
+#include "play/OZNetController.h"
+
+namespace {
+
+// Plays the coin sound at most once per detection or catch call.
+class CoinSound {
+  public:
+    void play() {
+        if (_played) return;
+        _played = true;
+        OZAudioManager::sharedManager()->playCoinMusic();
+    }
+
+  private:
+    bool _played = false;
+};
+
+}  // namespace
+
+OZCatchResolver::OZCatchResolver(Context context) : _context(std::move(context)) {}
+
+bool OZCatchResolver::fishIsInScreen(const engine::Vec2& point, const engine::Size& size) {
+    const engine::Size win = engine::Director::getInstance().getWinSize();
+    return point.x + size.width >= 0 && point.x <= win.width && point.y + size.height >= 0 &&
+           point.y <= win.height;
+}
+
+std::string OZCatchResolver::reportText(const std::string& kinds) {
+    return kinds.empty() ? "-1" : kinds;
+}
+
+void OZCatchResolver::Report::add(AllFishType kind, int gold) {
+    if (!kinds.empty()) kinds += ',';
+    kinds += std::to_string(kind);
+    coin = DataEnvironment::saturatingAdd(coin, gold);
+}
+
+void OZCatchResolver::postCatch(const char* event, const Report& report, const char* key,
+                                int value) const {
+    const engine::ValueMap payload{{ozkey::kFishId, engine::Value(reportText(report.kinds))},
+                                   {key, engine::Value(std::to_string(value))},
+                                   {ozkey::kCoin, engine::Value(std::to_string(report.coin))}};
+    OZEventBus::dispatchEvent(event, &payload);
+}
+
+void OZCatchResolver::collisionDetectionByBullet() {
+    const engine::RefVector<OZNetNode> bullets = _context.netController->getAllBullet();
+    const engine::RefVector<OZFishNode> fishes = _context.fishController->getAllFish();
+    for (OZNetNode* bullet : bullets) {
+        for (OZFishNode* fish : fishes) {
+            if (fish->isCatch() || !fishIsInScreen(fish->getPosition(), fish->getContentSize())) {
+                continue;
+            }
+            if (OZUtils::isCollisionBetweenSprite(fish, bullet)) {
+                // One mark is enough: the bullet opens a single net.
+                bullet->setCatchStatus(kNetBulletHit);
+                break;
+            }
+        }
+    }
+}
+
+void OZCatchResolver::collisionDetectionByNet() {
+    const engine::RefVector<OZNetNode> nets = _context.netController->getAllNet();
+    CoinSound coinSound;
+    for (OZNetNode* net : nets) {
+        if (net->getCatchStatus() != kNetOpen) continue;
+        Report report;
+        const engine::RefVector<OZFishNode> fishes = _context.fishController->getAllFish();
+        for (OZFishNode* fish : fishes) {
+            if (fish->isCatch() || !fishIsInScreen(fish->getPosition(), fish->getContentSize()) ||
+                !OZUtils::isCollisionBetweenSprite(net, fish)) {
+                continue;
+            }
+            if (fish->randomCatch()) {
+                catchFish(fish, true);
+                report.add(fish->kind, fish->getFishGold());
+                coinSound.play();
+            } else {
+                fish->escapeFish();
+            }
+        }
+        net->setCatchStatus(kNetResolved);
+        postCatch(OZEVENT_CATCH_FISH, report, ozkey::kPaoLevel, net->getGunType());
+    }
+}
+
+void OZCatchResolver::collisionDetectionByLaser() {
+    OZGunController* gun = _context.gunController;
+    if (!gun->getLaser()) return;
+    Report report;
+    CoinSound coinSound;
+    const engine::RefVector<OZFishNode> fishes = _context.fishController->getAllFish();
+    for (OZFishNode* fish : fishes) {
+        if (fish->isCatch() || !fishIsInScreen(fish->getPosition(), fish->getContentSize()) ||
+            !gun->isCatchByLaser(fish->getPosition(), fish->getContentSize().width)) {
+            continue;
+        }
+        catchFish(fish, false);
+        report.add(fish->kind, fish->getFishGold());
+        coinSound.play();
+    }
+    postCatch(OZEVENT_CATCH_FISH_BY_MAGIC_OR_LASTER, report, ozkey::kPaoLevel, kGunLaser);
+}
+
+void OZCatchResolver::catchFishByNet(const engine::Vec2& point) {
+    _context.netController->setMagicNet(point);
+    const engine::RefVector<OZNetNode> nets = _context.netController->getAllNet();
+    // One report for the whole call: each post carries the catches so far.
+    Report report;
+    CoinSound coinSound;
+    for (OZNetNode* net : nets) {
+        const engine::RefVector<OZFishNode> fishes = _context.fishController->getAllFish();
+        for (OZFishNode* fish : fishes) {
+            if (fish->isCatch() || fish->kind == kTreasureTortoise ||
+                !fishIsInScreen(fish->getPosition(), fish->getContentSize()) ||
+                !OZUtils::isCollisionBetweenSprite(fish, net)) {
+                continue;
+            }
+            catchFish(fish, true);
+            report.add(fish->kind, fish->getFishGold());
+            coinSound.play();
+        }
+        postCatch(OZEVENT_CATCH_FISH_BY_MAGIC_OR_LASTER, report, ozkey::kMagicType, kMagicNet);
+        DataEnvironment::sharedData()->setNotTouchMainLayer(false);
+    }
+}
+
+void OZCatchResolver::catchFishByMagic(const engine::Rect& rect, MagicType type) {
+    Report report;
+    CoinSound coinSound;
+    const engine::RefVector<OZFishNode> fishes = _context.fishController->getAllFish();
+    for (OZFishNode* fish : fishes) {
+        if (fish->isCatch() || fish->kind == kTreasureTortoise) continue;
+        if (rect.containsPoint(fish->getPosition())) {
+            // Ice catches one fish in ten of those it covers and freezes the rest.
+            if (type == kMagicLightning || lrand48() % 10 == 0) {
+                catchFish(fish, true);
+                report.add(fish->kind, fish->getFishGold());
+                coinSound.play();
+            } else {
+                fish->stopSpeed();
+            }
+        } else if (type == kMagicIce) {
+            fish->stopSpeed();
+        }
+    }
+    postCatch(OZEVENT_CATCH_FISH_BY_MAGIC_OR_LASTER, report, ozkey::kMagicType, type);
+    DataEnvironment::sharedData()->setNotTouchMainLayer(false);
+}
+
+void OZCatchResolver::catchFish(OZFishNode* fish, bool withExperience) {
+    if (!fish) return;
+    engine::RefPtr<OZFishNode> hold = fish;
+    _context.fishController->catchFish(fish);
+    const engine::Vec2 position = fish->getPosition();
+    if (fish->kind == kTreasureTortoise && _context.daojuController) {
+        _context.daojuController->catchGoldTortoise(position);
+    }
+
+    DataEnvironment* data = DataEnvironment::sharedData();
+    const int level = data->getCurLevel();
+    int award = 0;
+    if (withExperience && level < kExperienceLevelLimit) {
+        data->setCurExp(DataEnvironment::saturatingAdd(data->getCurExp(), fish->getFishExp()));
+        if (data->getCurLevel() > level && _context.levelUp) award = _context.levelUp();
+        if (_context.experienceChanged) _context.experienceChanged();
+    }
+
+    OZMoneyController* money = _context.moneyController;
+    OZPrizeView* prize =
+        money->addGold(position, DataEnvironment::saturatingAdd(fish->getFishGold(), award));
+    engine::Sprite* coin = money->addCoin(position);
+    if (_context.layer) {
+        _context.layer->addChild(prize, kPrizeZOrder);
+        _context.layer->addChild(coin);
+    }
+}

@@ -1,0 +1,105 @@
+// One update's bullet pass over a full sea: twenty bullets spread over the
+// screen against about sixty swimming fish, each pair going through the
+// screen test and the sprite collision. The play scene runs it 20 times a
+// second, so it must stay far below 50 ms (goal: under 2 ms).
+
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "app/DataEnvironment.h"
+#include "engine/Director.h"
+#include "engine/FileUtils.h"
+#include "engine/Layer.h"
+#include "engine/MainThreadQueue.h"
+#include "engine/Scene.h"
+#include "engine/SpriteBatchNode.h"
+#include "engine/SpriteFrameCache.h"
+#include "fish/OZFishController.h"
+#include "play/OZCatchResolver.h"
+#include "play/OZGunController.h"
+#include "play/OZMoneyController.h"
+#include "play/OZNetController.h"
+
+namespace {
+
+void BM_BulletPass(benchmark::State& state) {
+    engine::Director& director = engine::Director::getInstance();
+    director.resetForTesting();
+    engine::Scene* scene = engine::Scene::create();
+    engine::Layer* layer = engine::Layer::create();
+    scene->addChild(layer);
+    director.runWithScene(scene);
+    auto* fishes = new OZFishController(layer);
+    fishes->setNoticeHandler(nullptr);
+    auto* nets = new OZNetController();
+    layer->addChild(nets->getNetBatchNode(), 202);
+    auto* gun = new OZGunController();
+    auto* money = new OZMoneyController();
+    srand48(1);
+    for (int i = 0; i < 1200; ++i) {
+        fishes->addFishGroup(0.05f);
+        director.mainLoop(0.05f);
+    }
+    // Bullets frozen mid-flight across the screen.
+    for (int i = 0; i < 20; ++i) {
+        nets->addBullet(1 + i % 12, {480, 600}, -60.0f + 6.0f * static_cast<float>(i));
+    }
+    for (OZNetNode* bullet : nets->getAllBullet()) {
+        bullet->stopAllActions();
+        bullet->setPosition(static_cast<float>(lrand48() % 960),
+                            static_cast<float>(lrand48() % 640));
+    }
+
+    OZCatchResolver::Context context;
+    context.layer = layer;
+    context.fishController = fishes;
+    context.netController = nets;
+    context.gunController = gun;
+    context.moneyController = money;
+    OZCatchResolver resolver(context);
+    long hits = 0;
+    for (auto _ : state) {
+        resolver.collisionDetectionByBullet();
+        for (OZNetNode* bullet : nets->getAllBullet()) {
+            hits += bullet->getCatchStatus() == kNetBulletHit;
+            bullet->setCatchStatus(kNetBulletFlying);
+        }
+    }
+    state.counters["fish"] = fishes->getFishCount();
+    state.counters["hits/pass"] =
+        benchmark::Counter(static_cast<double>(hits), benchmark::Counter::kAvgIterations);
+    director.resetForTesting();
+    money->release();
+    gun->release();
+    nets->release();
+    fishes->release();
+}
+BENCHMARK(BM_BulletPass)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // Private settings, so the player data store never touches a real one.
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("coral-bench-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    setenv("ENGINE_SETTINGS_FILE", (dir / "settings.plist").c_str(), 1);
+    engine::FileUtils::getInstance().setWritablePath(dir.string());
+    engine::FileUtils::getInstance().setSearchPaths({CORAL_RESOURCE_DIR});
+    engine::MainThreadQueue::getInstance().bindToCurrentThread();
+    DataEnvironment::sharedData()->setScaleX(1.0f);
+    for (const char* sheet : {"fish01.plist", "fish02.plist", "fish03.plist", "net01.plist"}) {
+        if (!engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile(sheet)) return 1;
+    }
+
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    std::error_code ignored;
+    std::filesystem::remove_all(dir, ignored);
+    return 0;
+}

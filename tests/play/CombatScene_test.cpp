@@ -1,0 +1,175 @@
+// Shots, catches and items in the real play scene, driven by touches.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/DataEnvironment.h"
+#include "app/OZEvents.h"
+#include "engine/Image.h"
+#include "engine/SDLRenderer.h"
+#include "fish/FishTestSupport.h"
+#include "fish/OZFishController.h"
+#include "play/CombatTestSupport.h"
+#include "play/GameScene.h"
+#include "play/OZDaojuController.h"
+#include "play/OZMoneyController.h"
+#include "play/OZNetController.h"
+#include "play/OZPrizeView.h"
+#include "play/PlaySceneTestSupport.h"
+#include "support/TestPaths.h"
+
+namespace {
+
+using coral::test::EventRecorder;
+using engine::Vec2;
+
+class CombatSceneTest : public coral::test::PlaySceneTest {
+  protected:
+    DataEnvironment* data() const { return DataEnvironment::sharedData(); }
+
+    /// Opens the play scene and stills the sea: 61 fish parked far off the
+    /// screen stop the spawning (and its random draws), so the only draws
+    /// left are the catches of the fish a test places.
+    GameScene* startStillSea(int fishery = 1) {
+        GameScene* scene = startPlay(fishery);
+        if (!scene) return nullptr;
+        settle();
+        OZFishController* fishes = scene->getFishController();
+        for (OZFishNode* fish : fishes->getAllFish().snapshot()) fishes->removeFish(fish);
+        while (fishes->getFishCount() <= OZFishController::kMaxFish) {
+            coral::test::placeFish(fishes, 9, {-5000, 300});
+        }
+        return scene;
+    }
+
+    OZFishNode* placeFish(GameScene* scene, AllFishType kind, Vec2 at) {
+        return coral::test::placeFish(scene->getFishController(), kind, at);
+    }
+
+    template <class T>
+    static std::vector<T*> childrenOf(engine::Node* parent) {
+        std::vector<T*> found;
+        for (engine::Node* child : parent->getChildren()) {
+            if (auto* t = dynamic_cast<T*>(child)) found.push_back(t);
+        }
+        return found;
+    }
+};
+
+}  // namespace
+
+TEST_F(CombatSceneTest, AShotAtAFishCatchesItAndPaysTheFisheryMultiplierAfterThePrize) {
+    GameScene* scene = startStillSea(4);
+    ASSERT_NE(scene, nullptr);
+    OZFishNode* target = placeFish(scene, 9, {480, 400});
+    EventRecorder events({OZEVENT_CATCH_FISH, OZEVENT_COIN_COST});
+
+    tap(480, 400);
+    EXPECT_EQ(data()->getCurGold(), 290) << "cannon 1 × 10 in fishery 4";
+    EXPECT_EQ(events.values(OZEVENT_COIN_COST, ozkey::kCoin), std::vector<std::string>{"10"});
+    ASSERT_EQ(scene->getNetController()->getAllBullet().size(), 1u);
+
+    const float rate = data()->getRateByGunAndFishType(9);
+    coral::test::seedWhere([&] { return OZFishNode::isCaughtByDraw(lrand48(), rate); });
+    while (events.values(OZEVENT_CATCH_FISH, ozkey::kFishId).empty() && shell->elapsed() < 60) {
+        shell->step(0.05f);
+    }
+    EXPECT_TRUE(target->isCatch());
+    EXPECT_EQ(events.values(OZEVENT_CATCH_FISH, ozkey::kFishId), std::vector<std::string>{"9"});
+    EXPECT_EQ(events.values(OZEVENT_CATCH_FISH, ozkey::kPaoLevel), std::vector<std::string>{"1"});
+    EXPECT_EQ(events.values(OZEVENT_CATCH_FISH, ozkey::kCoin), std::vector<std::string>{"30"});
+    EXPECT_EQ(data()->getCurExp(), 30);
+    const std::vector<OZPrizeView*> prizes = childrenOf<OZPrizeView>(scene);
+    ASSERT_EQ(prizes.size(), 1u);
+    EXPECT_EQ(prizes.front()->getGoldNum(), 300);
+    EXPECT_EQ(data()->getCurGold(), 290);
+
+    shell->advance(0.8f, 0.05f);
+    EXPECT_EQ(data()->getCurGold(), 590);
+    // The net stays resolved for the rest of its pulse: one report only.
+    shell->advance(2.0f, 0.05f);
+    EXPECT_EQ(events.values(OZEVENT_CATCH_FISH, ozkey::kFishId).size(), 1u);
+}
+
+TEST_F(CombatSceneTest, AnItemDraggedOntoTheSeaCatchesWithoutFiringTheCannon) {
+    GameScene* scene = startStillSea();
+    ASSERT_NE(scene, nullptr);
+    OZFishNode* target = placeFish(scene, 10, {480, 400});
+    EventRecorder events({OZEVENT_CATCH_FISH_BY_MAGIC_OR_LASTER});
+    OZDaojuView* bar = scene->getDaojuController()->getView();
+
+    shell->touchBegan(3, bar->getMagicIconPostion(kMagicLightning));
+    shell->touchMoved(3, {480, 400});
+    shell->touchEnded(3, {480, 400});
+    EXPECT_EQ(data()->getCurGold(), 300) << "the drag is no shot";
+    EXPECT_TRUE(scene->getNetController()->getAllBullet().empty());
+    EXPECT_EQ(data()->getCurMagicCount(kMagicLightning), 2);
+
+    shell->advance(0.5f, 0.05f);
+    EXPECT_TRUE(target->isCatch());
+    EXPECT_EQ(events.values(OZEVENT_CATCH_FISH_BY_MAGIC_OR_LASTER, ozkey::kFishId).front(), "10");
+    EXPECT_EQ(events.values(OZEVENT_CATCH_FISH_BY_MAGIC_OR_LASTER, ozkey::kMagicType).front(), "1");
+    EXPECT_FALSE(data()->isNotTouchMainLayer()) << "the first catch lifts the block";
+    EXPECT_EQ(data()->getCurExp(), 35);
+}
+
+TEST_F(CombatSceneTest, LettingAnItemGoOverTheBarNeitherUsesItNorFires) {
+    GameScene* scene = startStillSea();
+    ASSERT_NE(scene, nullptr);
+    OZDaojuView* bar = scene->getDaojuController()->getView();
+    const Vec2 button = bar->getMagicIconPostion(kMagicIce);
+
+    shell->touchBegan(4, button);
+    shell->touchMoved(4, button + Vec2(-40, 10));
+    shell->touchEnded(4, button + Vec2(-40, 10));
+    shell->advance(0.1f, 0.05f);
+    EXPECT_EQ(data()->getCurGold(), 300);
+    EXPECT_TRUE(scene->getNetController()->getAllBullet().empty());
+    EXPECT_EQ(data()->getCurMagicCount(kMagicIce), 3);
+    EXPECT_FALSE(data()->isNotTouchMainLayer());
+
+    // Play goes on: the next tap fires.
+    tap(480, 400);
+    EXPECT_EQ(data()->getCurGold(), 299);
+}
+
+TEST_F(CombatSceneTest, TheBattleLooksRightOnScreen) {
+    auto renderer = engine::SDLRenderer::createOffscreen(960, 640);
+    ASSERT_NE(renderer, nullptr);
+    shell = std::make_unique<engine::HeadlessShell>(engine::Size(960, 640), renderer.get());
+    GameScene* scene = startPlay(2);
+    ASSERT_NE(scene, nullptr);
+    settle();
+    shell->advance(4.0f);  // some fish come in
+    data()->setCurGunType(7);
+    tap(300, 420);
+    tap(700, 500);
+    shell->advance(0.3f);
+    placeFish(scene, 19, {480, 330});
+    scene->getDaojuController()->releaseMageicIce({200, 300});
+    shell->advance(0.3f);
+    OZFishNode* fish = placeFish(scene, 16, {760, 260});
+    scene->catchFish(fish, true);
+    shell->advance(0.2f);
+
+    const std::string path = coral::test::makeScratchDir("combat") + "/battle.png";
+    ASSERT_TRUE(shell->saveScreenshot(path));
+    const std::optional<engine::ImageData> shot = engine::loadImage(path);
+    ASSERT_TRUE(shot.has_value()) << path;
+    EXPECT_EQ(shot->width, 960);
+    EXPECT_EQ(shot->height, 640);
+    // The ice block left of the drop point is light against the water
+    // (rows run top down).
+    const auto pixel = [&](int x, int y) {
+        const size_t at = (static_cast<size_t>(640 - 1 - y) * 960 + static_cast<size_t>(x)) * 4;
+        return std::vector<int>{shot->rgba[at], shot->rgba[at + 1], shot->rgba[at + 2]};
+    };
+    EXPECT_EQ(pixel(50, 300), (std::vector<int>{255, 255, 255}));
+    const std::vector<int> water = pixel(100, 560);
+    EXPECT_LT(water[0], 160) << "open water is blue";
+    shell.reset();
+}
