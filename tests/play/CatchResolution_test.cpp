@@ -36,6 +36,7 @@ class CatchTest : public CombatTest {
   protected:
     void SetUp() override {
         CombatTest::SetUp();
+        if (HasFatalFailure()) return;
         fishes = adopt(new OZFishController(layer));
         fishes->setNoticeHandler(nullptr);
         nets = adopt(new OZNetController());

@@ -184,6 +184,7 @@ TEST_F(GunTest, ALaserShotChargesCatchesForItsFiringFramesThenSlidesTheCannonBac
 
     engine::Sprite* beam = gun->releaseLaser();
     ASSERT_NE(beam, nullptr);
+    engine::RefPtr<engine::Sprite> held = beam;  // to look at it once it is gone
     layer->addChild(beam, 50);
     const float theta = engine::degreesToRadians(45);
     EXPECT_NEAR(beam->getPositionX(), 480 + 250 * std::sin(theta), 1e-3);

@@ -135,7 +135,7 @@ TEST_F(MoneyTest, ABalanceTooLongForTheWheelsShowsAllNines) {
 TEST_F(MoneyTest, APrizeShowsTheMultipliedAmountAndCreditsItAfterItsPulse) {
     build(1.25f);
     DataEnvironment::sharedData()->setCurFishery(3);
-    OZPrizeView* prize = money->addGold({300, 400}, 25);
+    engine::RefPtr<OZPrizeView> prize = money->addGold({300, 400}, 25);
     layer->addChild(prize, 120);
     EXPECT_EQ(prize->getGoldNum(), 125);
     EXPECT_EQ(prize->getPosition(), engine::Vec2(300, 400));
@@ -171,7 +171,7 @@ TEST_F(MoneyTest, APrizeOfNothingShowsOnlyTheSign) {
 
 TEST_F(MoneyTest, ACoinPulsesThenSparklesFliesToTheDisplayFadesAndGoes) {
     build();
-    engine::Sprite* coin = money->addCoin({600, 400});
+    engine::RefPtr<engine::Sprite> coin = money->addCoin({600, 400});
     layer->addChild(coin);
     EXPECT_EQ(coin->getPosition(), engine::Vec2(600, 400));
     advance(1.2);

@@ -15,6 +15,7 @@ class NetTest : public CombatTest {
   protected:
     void SetUp() override {
         CombatTest::SetUp();
+        if (HasFatalFailure()) return;
         nets = new OZNetController();
         nets->release();
         layer->addChild(nets->getNetBatchNode(), 202);
@@ -135,7 +136,7 @@ TEST_F(NetTest, AHitBulletIsReplacedByOneFreshNetWhereItIs) {
     DataEnvironment::sharedData()->setScaleX(1.5f);
     nets->addBullet(5, {480, 400}, 0);
     advance(0.2);
-    OZNetNode* bullet = nets->getAllBullet().front();
+    engine::RefPtr<OZNetNode> bullet = nets->getAllBullet().front();
     const engine::Vec2 at = bullet->getPosition();
     bullet->setCatchStatus(kNetBulletHit);
 

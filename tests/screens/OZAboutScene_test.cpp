@@ -5,6 +5,7 @@
 #include "engine/Label.h"
 #include "engine/Menu.h"
 #include "engine/Sprite.h"
+#include "engine/Texture2D.h"
 #include "screens/OZAboutPopView.h"
 #include "screens/ScreenTestSupport.h"
 
@@ -50,6 +51,16 @@ TEST_F(AboutSceneTest, ShowsTheTextTheMailButtonAndClose) {
     EXPECT_EQ(text->getHorizontalAlignment(), engine::TextHAlignment::Left);
     EXPECT_EQ(text->getColor(), engine::Color3B::BLACK);
     EXPECT_EQ(text->getPosition(), engine::Vec2(cx + 40, cy - 25));
+    // The box's left edge lies on the paper's edge; the text keeps clear.
+    const engine::Texture2D* pixels = text->getTexture();
+    ASSERT_NE(pixels, nullptr);
+    int firstInk = pixels->getPixelsWide();
+    for (int y = 0; y < pixels->getPixelsHigh(); ++y) {
+        for (int x = 0; x < firstInk; ++x) {
+            if (pixels->alphaAt(x, y) > 0) firstInk = x;
+        }
+    }
+    EXPECT_GE(firstInk * 360.0f / pixels->getPixelsWide(), 16.0f);
     // Drawn over the panel picture.
     EXPECT_GT(std::find(view->getChildren().begin(), view->getChildren().end(), text),
               std::find(view->getChildren().begin(), view->getChildren().end(), view->getPanel()));

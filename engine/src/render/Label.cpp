@@ -371,8 +371,6 @@ class FontRuns {
         }
     }
 
-    TTF_Font* primary() const { return _primary; }
-
     /// Calls f(font, begin, end) for each run of text[begin, end).
     template <typename F>
     void forEachRun(size_t begin, size_t end, F&& f) const {
