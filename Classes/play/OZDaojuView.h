@@ -4,9 +4,13 @@
 // right corner. The player drags a button onto the sea and lets go to use
 // one item; the release goes to the delegate (the controller).
 //
+// One drag at a time: the finger that starts on an owned item ends it, and
+// other fingers meanwhile are left to the play scene.
+//
 // While a drag runs the play scene's touches are blocked, so the drag does
 // not also fire the cannon. A release over the bar, or a cancelled touch,
-// uses nothing and unblocks them; a release on the sea leaves them blocked
+// uses nothing and unblocks them (a cancelled touch that was no drag leaves
+// a block set by others alone); a release on the sea leaves them blocked
 // until the item's first catch has been handled by the play scene.
 // Main thread only.
 

@@ -1,7 +1,9 @@
 #include "play/OZGunController.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 
 #include "app/DataEnvironment.h"
 #include "engine/ActionInstant.h"

@@ -1,5 +1,6 @@
 #include "play/OZMoneyController.h"
 
+#include <cstdio>
 #include <vector>
 
 #include "app/DataEnvironment.h"
