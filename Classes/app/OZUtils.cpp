@@ -213,24 +213,6 @@ SnappedQuad snapQuad(const Sprite* sprite, const PixelBox& box) {
 // turns them into a rectangle copy).
 constexpr int kTriangleCorners[6] = {0, 1, 2, 2, 1, 3};
 
-// True when a triangle's texture runs across its position axes (frames
-// stored turned 90°); the renderer splits such triangles around their
-// centre, so the coverage below does the same, with the same arithmetic.
-bool isTransposed(const engine::Vertex& a, const engine::Vertex& b, const engine::Vertex& c) {
-    const Vec2 e1 = b.position - a.position;
-    const Vec2 e2 = c.position - a.position;
-    const float det = e1.x * e2.y - e2.x * e1.y;
-    if (std::fabs(det) < 1e-6f) return false;
-    const Vec2 f1 = b.texCoord - a.texCoord;
-    const Vec2 f2 = c.texCoord - a.texCoord;
-    const float dudx = (f1.x * e2.y - f2.x * e1.y) / det;
-    const float dudy = (f2.x * e1.x - f1.x * e2.x) / det;
-    const float dvdx = (f1.y * e2.y - f2.y * e1.y) / det;
-    const float dvdy = (f2.y * e1.x - f1.y * e2.x) / det;
-    return std::fabs(dudx) * 1000.0f < std::fabs(dudy) &&
-           std::fabs(dvdy) * 1000.0f < std::fabs(dvdx);
-}
-
 // Which pixels of the box a snapped quad colours, computed as the software
 // rasteriser fills a textured triangle: half-pixel fixed point, pixel
 // centres against integer edge functions with the top-left rule, and texels
@@ -244,7 +226,9 @@ class Coverage {
             const engine::Vertex& a = quad.corners[kTriangleCorners[t * 3]];
             const engine::Vertex& b = quad.corners[kTriangleCorners[t * 3 + 1]];
             const engine::Vertex& c = quad.corners[kTriangleCorners[t * 3 + 2]];
-            if (!isTransposed(a, b, c)) {
+            // The software renderer splits turned frames around their centre;
+            // the coverage does the same, with the same arithmetic.
+            if (!engine::isTextureTransposed(a, b, c)) {
                 addTriangle(a, b, c);
                 continue;
             }

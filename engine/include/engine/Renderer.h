@@ -23,6 +23,12 @@ struct Vertex {
 
 enum class BlendMode { Alpha, Additive, None };
 
+/// True when a triangle's texture runs across its position axes (u changes
+/// with y only and v with x only, as for sheet frames stored turned 90°).
+/// The software renderer splits such triangles; code that must predict its
+/// coverage asks the same question.
+bool isTextureTransposed(const Vertex& a, const Vertex& b, const Vertex& c);
+
 class Renderer {
 public:
     virtual ~Renderer() = default;

@@ -78,9 +78,9 @@ int roundEdge(float v) {
     return static_cast<int>(std::lround(v));
 }
 
-// True when a triangle's texture runs across its position axes: u changes
-// with y only and v with x only, as for frames stored turned 90°.
-bool isTransposed(const Vertex& a, const Vertex& b, const Vertex& c) {
+}  // namespace
+
+bool isTextureTransposed(const Vertex& a, const Vertex& b, const Vertex& c) {
     const Vec2 e1 = b.position - a.position;
     const Vec2 e2 = c.position - a.position;
     const float det = e1.x * e2.y - e2.x * e1.y;
@@ -94,8 +94,6 @@ bool isTransposed(const Vertex& a, const Vertex& b, const Vertex& c) {
     return std::fabs(dudx) * 1000.0f < std::fabs(dudy) &&
            std::fabs(dvdy) * 1000.0f < std::fabs(dvdx);
 }
-
-}  // namespace
 
 // Creation -------------------------------------------------------------------
 
@@ -410,7 +408,7 @@ void SDLRenderer::drawTriangles(Texture2D* texture, const Vertex* vertices, int 
 
 void SDLRenderer::appendTriangle(const Vertex* vertices, int base, int i0, int i1, int i2,
                                  bool split) {
-    if (!split) split = _software && isTransposed(vertices[i0], vertices[i1], vertices[i2]);
+    if (!split) split = _software && isTextureTransposed(vertices[i0], vertices[i1], vertices[i2]);
     if (!split) {
         _pendingIndices.push_back(base + i0);
         _pendingIndices.push_back(base + i1);
