@@ -70,7 +70,7 @@ bool OZLevelView::init() {
     _expBar->setPercentage(100.0f);
     addChild(_expBar);
 
-    _titleLabel = engine::Label::create("", kTitleFont, 26.0f * s);
+    _titleLabel = engine::Label::create("", kTitleFont, kTitleFontSize * s);
     if (!_titleLabel) return false;
     _titleLabel->setPosition(30.0f * s, 2.0f);
     _titleLabel->setColor(kTitleColour);
@@ -83,7 +83,15 @@ void OZLevelView::setLevel() {
     if (level == _shownLevel) return;
     const float s = DataEnvironment::sharedData()->getScaleX();
 
+    _titleLabel->setFontSize(kTitleFontSize * s);
     _titleLabel->setString(DataEnvironment::getCurrentTitle(level));
+    // Text width is not quite proportional to the size (hinting), so the
+    // size is narrowed a few times until the title fits.
+    const float maxWidth = kTitleMaxWidth * s;
+    for (int i = 0; i < 4 && _titleLabel->getContentSize().width > maxWidth; ++i) {
+        const float width = _titleLabel->getContentSize().width;
+        _titleLabel->setFontSize(_titleLabel->getFontSize() * maxWidth / width * 0.99f);
+    }
     _digits->removeAllChildren();
     _shownLevel = level;
 

@@ -17,6 +17,11 @@ class OZLevelView : public engine::Layer {
     static constexpr const char* kBackgroundFrame = "level_bg.png";
     static constexpr const char* kBarFrame = "progressBar.png";
     static constexpr const char* kTitleFont = "Bold";
+    static constexpr float kTitleFontSize = 26.0f;
+    /// The title is centred 30 units right of the view's centre and must
+    /// end before the level badge, whose right edge is 84 units left of it:
+    /// a wider title is set in a smaller size (all times s).
+    static constexpr float kTitleMaxWidth = 2 * (30.0f + 84.0f);
     static constexpr float kBarSeconds = 0.5f;
     /// Tag of the bar's fill animation, so a new fill replaces a running one.
     static constexpr int kBarActionTag = 4101;

@@ -67,15 +67,19 @@ Canvas dropDownPanel() {
     return c;
 }
 
+// The game centres this picture on the level view, puts the digits 115
+// left of that centre and centres the title 30 right of it; the ribbon
+// reaches 154 right of the centre so the widest title stays on it.
 Canvas levelPlate() {
-    Canvas c(280, 70);
+    Canvas c(312, 70);
     cairo_t* cr = c.cr();
+    const double mid = 156;
     // Body ribbon behind the title and the experience bar.
-    panel(cr, 34, 10, 244, 52, {hex(0xFFF8E6), hex(0xF0DDB0), hex(0x8A5A20), 20, 3, true});
+    panel(cr, mid - 106, 10, 260, 52, {hex(0xFFF8E6), hex(0xF0DDB0), hex(0x8A5A20), 20, 3, true});
     // Experience groove (the bar fills it from the left).
-    insetSlot(cr, 80, 39, 198, 13, 6, hex(0x3A2A1A));
+    insetSlot(cr, mid - 60, 39, 198, 13, 6, hex(0x3A2A1A));
     // Level badge: the level digits sit on it.
-    const double bx = 25, by = 33;
+    const double bx = mid - 115, by = 33;
     glow(cr, bx, by, 34, hex(0xFFE070, 0.5));
     starPath(cr, bx, by, 31, 25, 12);
     setLinear(cr, 0, by - 31, 0, by + 31, {{0, hex(0xFFE57A)}, {1, hex(0xD8901A)}});

@@ -157,10 +157,13 @@ Canvas startButton(bool pressed) {
     return c;
 }
 
-// The timed-task board, 240 x 120: time top left, icon and progress top
-// right, the task's title below (all written by the game in yellow).
+// The timed-task board, 336 x 120: time top left, icon and progress top
+// right, the task's title below (all written by the game in yellow). The
+// game centres the icon (up to 50 wide) 50 right of the middle and ends the
+// count 15 before the right edge, so the width leaves room for a count as
+// wide as "20/20" between them.
 Canvas taskBoard() {
-    const int w = 240, h = 120;
+    const int w = 336, h = 120;
     Canvas c(w, h);
     cairo_t* cr = c.cr();
     roundedRect(cr, 3, 5, w - 6, h - 7, 18);
@@ -175,7 +178,7 @@ Canvas taskBoard() {
     cairo_rectangle(cr, 14, 46, w - 34, 2);
     setColor(cr, hex(0xFFD24A, 0.6));
     cairo_fill(cr);
-    for (int i = 0; i < 3; ++i) bubble(cr, 200 + i * 9, 96 - i * 14, 3 + i, 0.6);
+    for (int i = 0; i < 3; ++i) bubble(cr, w - 40 + i * 9, 96 - i * 14, 3 + i, 0.6);
     return c;
 }
 }  // namespace

@@ -1,13 +1,23 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "app/DataEnvironment.h"
+#include "engine/HeadlessShell.h"
+#include "engine/Image.h"
 #include "engine/Label.h"
 #include "engine/ProgressTimer.h"
+#include "engine/SDLRenderer.h"
+#include "engine/Sprite.h"
+#include "engine/Texture2D.h"
 #include "play/OZLevelView.h"
 #include "play/PlayUiTestSupport.h"
+#include "support/TestPaths.h"
 
 namespace {
 
@@ -23,6 +33,13 @@ class LevelViewTest : public coral::test::PlayUiTest {
     }
 
     std::vector<engine::Node*> digits() const { return view->getDigitsLayer()->getChildren(); }
+    engine::Sprite* plate() const {
+        for (engine::Node* child : view->getChildren()) {
+            if (showsFrame(child, OZLevelView::kBackgroundFrame))
+                return static_cast<engine::Sprite*>(child);
+        }
+        return nullptr;
+    }
 
     OZLevelView* view = nullptr;
 };
@@ -95,6 +112,92 @@ TEST_F(LevelViewTest, GoingFromNineToTenMovesTheDigitsAndShowsOneThenZero) {
     EXPECT_TRUE(showsFrame(digits()[0], "0001.png"));
     EXPECT_TRUE(showsFrame(digits()[1], "0000.png"));
     EXPECT_FLOAT_EQ(digits()[1]->getPositionX(), 27.0f);  // int(18 × 1.5)
+}
+
+// Every title must sit on the plate's ribbon: solid plate under both ends
+// of the text at its mid-line, and clear of the level badge the digits sit
+// on (its right edge is 31 units right of the one-digit position).
+class LevelTitleTest : public LevelViewTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(LevelTitleTest, TitleStaysOnThePlate) {
+    DataEnvironment::sharedData()->setCurLevel(GetParam());
+    view->setLevel();
+    engine::Label* title = view->getTitleLabel();
+    ASSERT_FALSE(title->getString().empty());
+
+    engine::Sprite* plate = this->plate();
+    ASSERT_NE(plate, nullptr);
+    const engine::Rect frame = plate->getTextureRect();
+    const float halfWidth = title->getContentSize().width * title->getScaleX() / 2;
+    const float left = title->getPositionX() - halfWidth;
+    const float right = title->getPositionX() + halfWidth;
+    SCOPED_TRACE(title->getString() + " spans " + std::to_string(left / kScale) + " to " +
+                 std::to_string(right / kScale) + " units");
+
+    EXPECT_GE(left, (-115.0f + 31.0f) * kScale) << "over the level badge";
+    // Only a title too wide for the plate is set smaller than 26 s.
+    engine::Label* probe = engine::Label::create(title->getString(), "Bold", 26.0f * kScale);
+    ASSERT_NE(probe, nullptr);
+    const bool fitsAtFullSize = probe->getContentSize().width <= 2 * (30.0f + 84.0f) * kScale;
+    if (fitsAtFullSize) {
+        EXPECT_FLOAT_EQ(title->getFontSize(), 26.0f * kScale);
+    } else {
+        EXPECT_LT(title->getFontSize(), 26.0f * kScale);
+        EXPECT_GT(title->getFontSize(), 22.0f * kScale) << "shrunk more than needed";
+    }
+    // The plate picture is centred on the view; pixels count down from its top.
+    const int row =
+        static_cast<int>(frame.origin.y + frame.size.height / 2 - title->getPositionY() / kScale);
+    for (float x : {left, right}) {
+        const float px = x / kScale + frame.size.width / 2;
+        ASSERT_GE(px, 0.0f);
+        ASSERT_LT(px, frame.size.width);
+        EXPECT_EQ(plate->getTexture()->alphaAt(static_cast<int>(frame.origin.x + px), row), 255)
+            << "no plate under the text at " << x / kScale;
+    }
+}
+
+// One level per title band.
+INSTANTIATE_TEST_SUITE_P(Titles, LevelTitleTest,
+                         ::testing::Values(1, 4, 7, 10, 13, 16, 20, 23, 27, 31, 36, 40));
+
+// On screen the widest title's green ink stays between the badge and the
+// plate's right end (the picture goes to CORAL_SCREENSHOT_DIR when set).
+TEST_F(LevelViewTest, TheWidestTitleOnScreenStaysOnThePlate) {
+    auto renderer = engine::SDLRenderer::createOffscreen(960, 640);
+    ASSERT_NE(renderer, nullptr);
+    auto shell = std::make_unique<engine::HeadlessShell>(engine::Size(960, 640), renderer.get());
+    const engine::Vec2 at(360, 560);
+    view->setPosition(at);
+    DataEnvironment::sharedData()->setCurLevel(1);  // "Tide Pool Rookie"
+    view->setProgress();
+    shell->advance(0.5f);
+
+    const char* keep = std::getenv("CORAL_SCREENSHOT_DIR");
+    const std::string dir = keep && *keep ? keep : coral::test::makeScratchDir("level-view");
+    const std::string path = dir + "/level-view.png";
+    ASSERT_TRUE(shell->saveScreenshot(path));
+    shell.reset();
+    const std::optional<engine::ImageData> shot = engine::loadImage(path);
+    ASSERT_TRUE(shot.has_value());
+
+    // Rows between the experience bar (also green) and the ribbon's top.
+    int inkLeft = shot->width, inkRight = -1;
+    for (int y = static_cast<int>(at.y); y < static_cast<int>(at.y + 14 * kScale); ++y) {
+        for (int x = 0; x < shot->width; ++x) {
+            const uint8_t* p =
+                &shot->rgba[(static_cast<size_t>(shot->height - 1 - y) * shot->width + x) * 4];
+            if (p[1] > p[0] + 60 && p[1] > p[2] + 40) {
+                inkLeft = std::min(inkLeft, x);
+                inkRight = std::max(inkRight, x);
+            }
+        }
+    }
+    ASSERT_GE(inkRight, 0) << "no title ink in " << path;
+    EXPECT_GE(inkLeft, at.x + (-115 + 31) * kScale) << "over the badge in " << path;
+    ASSERT_NE(plate(), nullptr);
+    const float plateRight = at.x + plate()->getContentSize().width * kScale / 2;
+    EXPECT_LE(inkRight, plateRight - 4 * kScale) << "past the plate in " << path;
 }
 
 TEST_F(LevelViewTest, TheBarFillsToTheExperienceShareInHalfASecond) {

@@ -3,12 +3,22 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <optional>
 #include <string>
 
 #include "TaskTestSupport.h"
 #include "app/OZEvents.h"
+#include "engine/Director.h"
+#include "engine/HeadlessShell.h"
+#include "engine/Image.h"
 #include "engine/Label.h"
+#include "engine/SDLRenderer.h"
+#include "engine/Scene.h"
 #include "engine/Sprite.h"
+#include "engine/SpriteFrameCache.h"
+#include "support/TestPaths.h"
 
 namespace coral::test {
 namespace {
@@ -158,6 +168,115 @@ TEST_F(TaskBoardTest, FollowsTheTimedConditionThroughTheTaskSystem) {
     post(OZEVENT_OPEN_TIMING_TASK_IN_BOARD, payload({{"tid", "3"}}));
     post(OZEVENT_CATCH_FISH, payload({{"fishid", "1,5"}, {"paolevel", "1"}, {"coin", "3"}}));
     EXPECT_EQ(progressText(), "1/2");
+}
+
+// The shipped timed tasks: their fish icons and goals. The count, at its
+// widest ("goal/goal"), must end clear of the icon on its left.
+struct ShippedBoard {
+    const char* icon;
+    int goal;
+};
+
+class TaskBoardCountTest : public TaskBoardTest,
+                           public ::testing::WithParamInterface<ShippedBoard> {
+  protected:
+    void SetUp() override {
+        TaskBoardTest::SetUp();
+        for (const char* sheet : {"fish01.plist", "fish02.plist", "fish03.plist"}) {
+            ASSERT_TRUE(engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile(sheet));
+        }
+    }
+    void TearDown() override {
+        engine::SpriteFrameCache::getInstance().removeSpriteFrames();
+        TaskBoardTest::TearDown();
+    }
+};
+
+TEST_P(TaskBoardCountTest, CountStaysClearOfTheIcon) {
+    const ShippedBoard c = GetParam();
+    const std::string goal = std::to_string(c.goal);
+    board->setData(payload({{"time", "90"},
+                            {"tid", "3"},
+                            {"tname", "Catch them"},
+                            {"ticon", c.icon},
+                            {"maxvalue", goal},
+                            {"aoid", "1"}}));
+    board->setFinishNumber(c.goal);
+    ASSERT_EQ(progressText(), goal + "/" + goal);
+
+    Sprite* icon = board->getIcon();
+    ASSERT_GT(icon->getContentSize().width, 0) << c.icon << " should load";
+    const float iconRight =
+        icon->getPositionX() + icon->getContentSize().width * icon->getScale() / 2;
+
+    // The count is right-aligned in its box; its ink is as wide as the same
+    // text set without a box.
+    Label* count = board->getProgressLabel();
+    Label* probe = Label::create(count->getString(), count->getFontName(), count->getFontSize());
+    ASSERT_NE(probe, nullptr);
+    const float countRight = count->getPositionX() + count->getDimensions().width / 2;
+    const float countLeft = countRight - probe->getContentSize().width;
+    EXPECT_GT(countLeft, iconRight) << progressText() << " over " << c.icon;
+    EXPECT_LE(countRight, board->getContentSize().width) << "past the board";
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, TaskBoardCountTest,
+                         ::testing::Values(ShippedBoard{"fish03_01.png", 8},
+                                           ShippedBoard{"fish04_01.png", 5},
+                                           ShippedBoard{"fish01_01.png", 20},
+                                           ShippedBoard{"fish06_01.png", 3}),
+                         [](const ::testing::TestParamInfo<ShippedBoard>& info) {
+                             return "goal" + std::to_string(info.param.goal);
+                         });
+
+// What the player sees (the picture goes to CORAL_SCREENSHOT_DIR when set):
+// the yellow count's ink starts right of the icon.
+TEST_F(TaskBoardCountTest, OnScreenTheCountStartsRightOfTheIcon) {
+    auto renderer = engine::SDLRenderer::createOffscreen(960, 640);
+    ASSERT_NE(renderer, nullptr);
+    auto shell = std::make_unique<engine::HeadlessShell>(engine::Size(960, 640), renderer.get());
+    engine::Scene* scene = engine::Scene::create();
+    engine::Director::getInstance().runWithScene(scene);
+    board->setPosition(10 * kScale, 640 - 200 * kScale);
+    scene->addChild(board.get());
+    board->setData(payload({{"time", "90"},
+                            {"tid", "3"},
+                            {"tname", "Catch twenty clownfish"},
+                            {"ticon", "fish01_01.png"},
+                            {"maxvalue", "20"},
+                            {"aoid", "1"}}));
+    board->setFinishNumber(20);
+    board->setTime(0);
+    shell->advance(0.1f);
+
+    const char* keep = std::getenv("CORAL_SCREENSHOT_DIR");
+    const std::string dir = keep && *keep ? keep : makeScratchDir("task-board");
+    const std::string path = dir + "/task-board.png";
+    ASSERT_TRUE(shell->saveScreenshot(path));
+    shell.reset();
+    const std::optional<engine::ImageData> shot = engine::loadImage(path);
+    ASSERT_TRUE(shot.has_value());
+
+    // Yellow ink (255, 215, 0) right of the board's middle in the count's
+    // row, scanning leftwards from the board's right edge to the icon.
+    Sprite* icon = board->getIcon();
+    const float iconRight = board->getPositionX() + icon->getPositionX() +
+                            icon->getContentSize().width * icon->getScale() / 2;
+    const int rowTop = static_cast<int>(board->getPositionY() + icon->getPositionY() + 8 * kScale);
+    const int rowBottom =
+        static_cast<int>(board->getPositionY() + icon->getPositionY() - 8 * kScale);
+    int inkLeft = shot->width;
+    const int from = static_cast<int>(board->getPositionX() + board->getContentSize().width / 2);
+    const int to = static_cast<int>(board->getPositionX() + board->getContentSize().width);
+    for (int y = rowBottom; y <= rowTop; ++y) {
+        for (int x = from; x < to; ++x) {
+            const uint8_t* p =
+                &shot->rgba[(static_cast<size_t>(shot->height - 1 - y) * shot->width + x) * 4];
+            if (p[0] > 200 && p[1] > 160 && p[2] < 90) inkLeft = std::min(inkLeft, x);
+        }
+    }
+    ASSERT_LT(inkLeft, to) << "no count on screen in " << path;
+    EXPECT_GT(inkLeft, iconRight) << "count over the icon in " << path;
 }
 
 }  // namespace
