@@ -4,17 +4,11 @@
 // second, so it must stay far below 50 ms (goal: under 2 ms).
 
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <string>
-
+#include "GameBenchMain.h"
 #include "app/DataEnvironment.h"
 #include "engine/Director.h"
-#include "engine/FileUtils.h"
 #include "engine/Layer.h"
-#include "engine/MainThreadQueue.h"
 #include "engine/Scene.h"
 #include "engine/SpriteBatchNode.h"
 #include "engine/SpriteFrameCache.h"
@@ -83,23 +77,5 @@ BENCHMARK(BM_BulletPass)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    // Private settings, so the player data store never touches a real one.
-    const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("coral-bench-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    setenv("ENGINE_SETTINGS_FILE", (dir / "settings.plist").c_str(), 1);
-    engine::FileUtils::getInstance().setWritablePath(dir.string());
-    engine::FileUtils::getInstance().setSearchPaths({CORAL_RESOURCE_DIR});
-    engine::MainThreadQueue::getInstance().bindToCurrentThread();
-    DataEnvironment::sharedData()->setScaleX(1.0f);
-    for (const char* sheet : {"fish01.plist", "fish02.plist", "fish03.plist", "net01.plist"}) {
-        if (!engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile(sheet)) return 1;
-    }
-
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    std::error_code ignored;
-    std::filesystem::remove_all(dir, ignored);
-    return 0;
+    return runGameBenchmarks(argc, argv, {"fish01.plist", "fish02.plist", "fish03.plist", "net01.plist"});
 }
