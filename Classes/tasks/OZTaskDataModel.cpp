@@ -196,7 +196,8 @@ void OZTaskDataModel::cacheDataForce() {
     writeCache();
 }
 
-void OZTaskDataModel::writeCache() {
+void OZTaskDataModel::stageCache() {
+    if (!_data) return;
     formatCacheTaskDatd(_data->getValue().asMap());
     auto& store = engine::SettingsStore::getInstance();
     store.setStringForKey(
@@ -207,6 +208,11 @@ void OZTaskDataModel::writeCache() {
     store.setStringForKey(
         taskKey::kCacheConditionState,
         taskKey::kConditionStatePrefix + _summary.at(taskKey::kConditionState).asString());
+}
+
+void OZTaskDataModel::writeCache() {
+    stageCache();
+    auto& store = engine::SettingsStore::getInstance();
     if (!store.flush()) {
         engine::logError("task progress could not be written to %s; it is kept in memory",
                          store.getFilePath().c_str());

@@ -62,6 +62,10 @@ class OZTaskDataModel : public BaseModel {
     /// Immediate write of whatever task data there is; the dirty flag is
     /// left as it was.
     void cacheDataForce();
+    /// Puts the task cache into the settings store without flushing it:
+    /// the next flush, whoever makes it, writes it together with whatever
+    /// else changed (a completion with its reward).
+    void stageCache();
 
     // The steps of init() and of a write, public for inspection ---------------
     void initTaskConfig();

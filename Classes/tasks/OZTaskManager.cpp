@@ -44,13 +44,38 @@ void OZTaskManager::exitGame() {
 // Conditions can be met where no notice is heard (outside play, on the
 // play-time timer, in an earlier run); entering play settles those tasks.
 void OZTaskManager::completeMetTasks() {
-    std::vector<engine::RefPtr<TaskObject>> tasks;
-    for (const auto& entry : _tasks) tasks.push_back(entry.second);
-    for (const auto& task : tasks) {
-        if (!_inGame) return;  // a completion's listeners may leave play
-        if (task->isTimed() || task->isDone() || task->getTaskState() == 1) continue;
-        if (task->allConditionsMet()) task->completeTask();
+    std::vector<int> tids;
+    for (const auto& entry : _tasks) tids.push_back(entry.first);
+    for (int tid : tids) requestCompletion({tid, std::string(), true});
+}
+
+void OZTaskManager::requestCompletion(PendingCompletion completion) {
+    _pendingCompletions.push_back(std::move(completion));
+    if (!_completing) runPendingCompletions();
+}
+
+void OZTaskManager::runPendingCompletions() {
+    engine::RefPtr<OZTaskManager> self(this);
+    _completing = true;
+    while (!_pendingCompletions.empty()) {
+        const PendingCompletion next = std::move(_pendingCompletions.front());
+        _pendingCompletions.pop_front();
+        // A completion's listeners may leave play: the rest waits for the
+        // next entry, which settles met tasks.
+        if (!_inGame) {
+            _pendingCompletions.clear();
+            break;
+        }
+        engine::RefPtr<TaskObject> task(getTaskObject(next.tid));
+        if (!task) continue;
+        if (!next.settle) {
+            task->conditionComplete(next.tcid);
+        } else if (!task->isTimed() && !task->isDone() && task->getTaskState() != 1 &&
+                   task->allConditionsMet()) {
+            task->completeTask();
+        }
     }
+    _completing = false;
 }
 
 void OZTaskManager::createTaskDealQueue(engine::Ref*) {
@@ -156,9 +181,9 @@ void OZTaskManager::taskOneConditionComplete(engine::Ref* record) {
     const ValueMap& payload = OZEventBus::payloadOf(record);
     const Value* tid = payload.find(ozkey::kTid);
     if (!tid) return;
-    TaskObject* task = getTaskObject(tid->asInt());
-    if (!task) return;
-    task->conditionComplete(payload.at(ozkey::kTcid).asString());
+    const Value* tcid = payload.find(ozkey::kTcid);
+    if (!tcid || !getTaskObject(tid->asInt())) return;
+    requestCompletion({tid->asInt(), tcid->asString(), false});
 }
 
 void OZTaskManager::timingTaskChooser(engine::Ref* record) {

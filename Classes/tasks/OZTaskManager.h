@@ -16,8 +16,15 @@
 // the play-time timer, or in an earlier run). Timed-task countdowns open
 // and close on "OZEVENT_BEGIN_TIMING_TASK" / "OZEVENT_STOP_TIMING_TASK" in
 // and out of play. Lives for the whole run; its destructor unsubscribes.
+//
+// Completions run one after another, never inside each other: a condition
+// notice that arrives while a task completes (its reward crossed another
+// task's threshold) is queued and handled once that completion is over, in
+// the order the notices came. So a chain of rewards completes each task
+// once, in order, and the stack stays as deep as for one completion.
 // Main thread only.
 
+#include <deque>
 #include <map>
 #include <string>
 #include <unordered_map>
@@ -66,7 +73,17 @@ class OZTaskManager : public engine::Ref {
     const std::vector<std::string>& getActionIdsForEvent(const std::string& eventName) const;
 
   private:
+    struct PendingCompletion {
+        int tid = 0;
+        std::string tcid;      // the condition that announced itself met
+        bool settle = false;   // on entering play: complete when all are met
+    };
+
     void completeMetTasks();
+    /// Queues a completion check and, unless one is running further up the
+    /// stack, runs every queued check in order.
+    void requestCompletion(PendingCompletion completion);
+    void runPendingCompletions();
 
     std::unordered_map<std::string, EventQueue> _eventQueues;
     engine::ValueMap _taskConfig;
@@ -75,6 +92,8 @@ class OZTaskManager : public engine::Ref {
     engine::RefPtr<engine::ValueObject> _taskData;
     bool _inGame = false;
     bool _built = false;
+    std::deque<PendingCompletion> _pendingCompletions;
+    bool _completing = false;  // runPendingCompletions() is on the stack
     // Registrations for the configured game events use this address, so a
     // data file naming one of the manager's own events cannot replace them.
     char _routingTarget = 0;

@@ -22,6 +22,9 @@ void TaskCondition5::registerConditionEvent() {
 void TaskCondition5::dealTaskCompleteEvent(const ValueMap& payload) {
     int tid = 0;
     if (!passesGate() || !readInt(payload, ozkey::kTid, tid)) return;
+    // A task's own completion never counts towards itself (a repeating
+    // timed task would otherwise complete for ever).
+    if (tid == _taskId) return;
     if (_target >= 0) {
         if (tid != _target) return;
         _finished = true;

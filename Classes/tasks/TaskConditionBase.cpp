@@ -47,7 +47,7 @@ void TaskConditionBase::constructConditionPropertyWithConditionInfo(const ValueM
 }
 
 void TaskConditionBase::updateData(const ValueMap& payload) {
-    if (!_handler) return;
+    if (!_handler || _finished) return;
     // The handler may post events whose listeners reach back into this
     // condition; keep it alive for the whole call.
     engine::RefPtr<TaskConditionBase> self(this);
@@ -59,6 +59,11 @@ void TaskConditionBase::registerConditionEvent() {}
 
 void TaskConditionBase::removeUpdateDataSelector() {
     if (_timing <= 0) _handler = nullptr;
+}
+
+void TaskConditionBase::detach() {
+    _handler = nullptr;
+    engine::Director::getInstance().getScheduler()->unscheduleAllForTarget(this);
 }
 
 void TaskConditionBase::resetDataToDB() {

@@ -36,12 +36,18 @@ class TaskConditionBase : public engine::Ref {
     /// registerConditionEvent().
     virtual void initConditionWithInfoAndConfig(const engine::ValueMap& record,
                                                 const engine::ValueMap& row);
-    /// Hands the payload to the handler, when there is one.
+    /// Hands the payload to the handler, when there is one and the
+    /// condition is not met yet: a met condition counts nothing more until
+    /// it is reset, so the events its own completion causes (a reward's
+    /// coin event) cannot reach it again.
     virtual void updateData(const engine::ValueMap& payload);
     /// Sets the kind's handler (or, for play time, starts its timer).
     virtual void registerConditionEvent();
     /// Retire: drops the handler, unless the condition is timed.
     virtual void removeUpdateDataSelector();
+    /// Detach for good (its task completed): drops the handler whatever
+    /// the timing and stops the condition's timers.
+    void detach();
     /// Record: writes "finished" and "value" into the task data and hands it
     /// back to the data model, unless the condition is timed.
     virtual void resetDataToDB();

@@ -88,6 +88,7 @@ TaskConditionBase* TaskObject::getConditionObject(const std::string& tcid) const
 
 void TaskObject::updateConditionWithParamAndActionids(const ValueMap& payload,
                                                       const std::vector<std::string>& actionIds) {
+    if (_done) return;
     engine::RefPtr<TaskObject> self(this);
     // The list never changes after building; the copy keeps the objects
     // alive however the handlers' nested events unfold.
@@ -104,7 +105,9 @@ void TaskObject::updateConditionWithParamAndActionids(const ValueMap& payload,
 }
 
 void TaskObject::conditionComplete(const std::string& tcid) {
-    if (tcid.empty() || _taskState == 1 || _done || _conditionObjects.empty()) return;
+    if (tcid.empty() || _taskState == 1 || _done || _completing || _conditionObjects.empty()) {
+        return;
+    }
     if (!getConditionObject(tcid)) return;
     if (!allConditionsMet()) return;
     completeTask();
@@ -122,11 +125,16 @@ bool TaskObject::allConditionsMet() {
 }
 
 void TaskObject::completeTask() {
+    if (_done || _completing) return;
     engine::RefPtr<TaskObject> self(this);
-    giveAward();
-    if (_timing <= 0) {
+    _completing = true;
+    const bool ordinary = _timing <= 0;
+    if (ordinary) {
+        // Done and deaf before anything is paid: the reward's own coin
+        // events reach this task's conditions again.
         _done = true;
         _taskState = 1;
+        for (const auto& entry : _conditionObjects) entry.second->detach();
     }
     const std::string state = std::to_string(_taskState);
     OZTaskDataModel* model = OZTaskDataModel::sharedInstance();
@@ -137,16 +145,22 @@ void TaskObject::completeTask() {
             record->asMap().set(taskKey::kTstate, Value(state));
         }
     }
-    if (_timing > 0) {
+    if (ordinary && data) {
+        model->setData(data);
+        // In the store before the gold: the save that flushes the reward
+        // carries the completion, so neither reaches the disk alone.
+        model->stageCache();
+    }
+    giveAward();
+    if (ordinary && data && _awardGold <= 0) model->cacheDataForce();  // nothing saved it
+    if (!ordinary) {
         for (const auto& entry : _conditionObjects) entry.second->resetFinishedState(false);
         _taskState = 0;
-        _done = false;
-    } else if (data) {
-        model->setData(data);
     }
     const ValueMap payload = OZEventBus::makePayload(
         {{ozkey::kTid, Value(std::to_string(_taskId))}, {ozkey::kTstate, Value(state)}});
     OZEventBus::dispatchEvent(OZEVENT_TASK_COMPLETE, &payload);
+    _completing = false;
 }
 
 void TaskObject::giveAward() {

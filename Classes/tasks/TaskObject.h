@@ -2,13 +2,18 @@
 // One open task at run time: its reward and texts, the condition objects of
 // its unfinished conditions, and completion.
 //
-// An ordinary task completes once: it pays "awardcoin" (through the player
-// data store), shows the "TASK_TIPS1" (achievement) or "TASK_TIPS2" notice
-// with "Archivelogo.png", sets "tstate" "1" in the task data and hands it
-// back to the data model, and posts "OZEVENT_TASK_COMPLETE" {"tid",
-// "tstate"}. A timed task pays and announces ("tstate" "0") every time its
-// conditions are met within a countdown, then resets its conditions.
-// Main thread only.
+// An ordinary task completes once: it marks itself done and detaches its
+// conditions, sets "tstate" "1" in the task data and puts the task cache
+// into the settings store, then pays "awardcoin" through the player data
+// store (whose save flushes the completion with the gold: a kill at any
+// instant leaves both or neither on disk), shows the "TASK_TIPS1"
+// (achievement) or "TASK_TIPS2" notice with "Archivelogo.png", and posts
+// "OZEVENT_TASK_COMPLETE" {"tid", "tstate"}. A timed task pays and
+// announces ("tstate" "0") every time its conditions are met within a
+// countdown, then resets its conditions.
+//
+// Completion is re-entry safe: whatever the reward and the announcement
+// post, a completion in progress is never started again. Main thread only.
 
 #include <string>
 #include <utility>
@@ -47,7 +52,8 @@ class TaskObject : public engine::Ref {
     /// were finished before), for a task that has at least one condition.
     /// An unfinished condition of an unknown kind is never met.
     bool allConditionsMet();
-    /// Completes the task now: reward, notice, task data, announcement.
+    /// Completes the task now: task data, reward, notice, announcement.
+    /// Nothing while a completion of this task runs, or once it is done.
     void completeTask();
     void giveAward();
     /// Opens (true) or closes the countdown of every condition of a timed
@@ -63,6 +69,7 @@ class TaskObject : public engine::Ref {
     int getTiming() const { return _timing; }
     bool isTimed() const { return _timing > 0; }
     bool isDone() const { return _done; }
+    bool isCompleting() const { return _completing; }
     const ConditionObjects& getConditionObjects() const { return _conditionObjects; }
     /// The condition object filed under `tcid`, or null.
     TaskConditionBase* getConditionObject(const std::string& tcid) const;
@@ -82,4 +89,5 @@ class TaskObject : public engine::Ref {
     bool _hasTaskRecord = false;
     bool _unbuiltConditions = false;  // an unfinished condition got no object
     bool _done = false;
+    bool _completing = false;  // inside completeTask()
 };

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -9,6 +11,7 @@
 #include "TaskTestSupport.h"
 #include "app/OZEvents.h"
 #include "engine/Log.h"
+#include "tasks/TaskConditionBase.h"
 #include "tasks/TaskObject.h"
 
 namespace coral::test {
@@ -96,6 +99,71 @@ TEST_F(ShippedTaskData, EveryConditionGetsACountingObject) {
         EXPECT_NE(task->getConditionObject(tcid), nullptr) << "condition " << tcid;
     }
     EXPECT_FALSE(OZTimingTaskManager::sharedInstance()->getTimedTaskList().empty());
+}
+
+// Fires every shipped task's completion through the real manager in play,
+// from balances just short of each "hold gold" goal and from large ones, so
+// that its reward crosses the others' thresholds: each task completes at
+// most once and every gold piece paid belongs to a completion.
+TEST_F(ShippedTaskData, EveryRewardCompletesEachTaskAtMostOnce) {
+    model()->init();
+    const ValueMap tasks = model()->getTaskConfig()->at("taskcfg").asMap();
+    const ValueMap conditions = model()->getTaskConfig()->at("conditioncfg").asMap();
+    std::set<int> holdGoals;
+    for (const auto& entry : conditions) {
+        const int kind = entry.second.asMap().at("actionid").asInt();
+        if (kind == 2 || kind == 6) holdGoals.insert(entry.second.asMap().at("maxvalue").asInt());
+    }
+    OZTaskDataModel::resetForTesting();
+
+    for (const auto& [tidText, row] : tasks) {
+        const int tid = Value::parseInt(tidText);
+        const int award = row.asMap().at("awardcoin").asInt();
+        std::set<int> balances = {5000, 1000000};
+        for (int goal : holdGoals) balances.insert(std::max(0, goal - award));
+        for (int balance : balances) {
+            SCOPED_TRACE("task " + tidText + " from " + std::to_string(balance) + " gold");
+            manager = nullptr;
+            OZTimingTaskManager::resetForTesting();
+            OZTaskDataModel::resetForTesting();
+            engine::SettingsStore::getInstance().clear();
+            DataEnvironment::resetForTesting();
+            DataEnvironment::sharedData();
+            launch(true);
+            EventLog completions({OZEVENT_TASK_COMPLETE});
+            post(OZEVENT_GAME_ENTER_MAIN_VIEW);
+            DataEnvironment::sharedData()->setCurGold(balance);
+            const int before = gold();
+            const size_t earlier = completions.of(OZEVENT_TASK_COMPLETE).size();
+
+            TaskObject* task = manager->getTaskObject(tid);
+            ASSERT_NE(task, nullptr);
+            if (task->isTimed()) {
+                post(OZEVENT_OPEN_TIMING_TASK_IN_BOARD, payload({{"tid", tidText}}));
+            }
+            for (const auto& entry : task->getConditionObjects()) {
+                entry.second->resetFinishedState(true);
+            }
+            if (!task->getConditionObjects().empty()) {
+                post(OZEVENT_TASKCONDITION_COMPLETE,
+                     payload({{"tid", tidText}, {"tcid", task->getConditionObjects()[0].first}}));
+            }
+
+            std::map<int, int> counts;
+            int paid = 0;
+            const std::vector<ValueMap> all = completions.of(OZEVENT_TASK_COMPLETE);
+            for (size_t i = 0; i < all.size(); ++i) {
+                const int done = all[i].at("tid").asInt();
+                ++counts[done];
+                if (i >= earlier) {
+                    paid += tasks.at(std::to_string(done)).asMap().at("awardcoin").asInt();
+                }
+            }
+            EXPECT_EQ(counts[tid], 1);
+            for (const auto& [other, count] : counts) EXPECT_EQ(count, 1) << "task " << other;
+            EXPECT_EQ(gold(), before + paid);
+        }
+    }
 }
 
 }  // namespace
