@@ -84,9 +84,14 @@ bool OZFishNode::isCaughtByDraw(long draw, float rate) {
 }
 
 bool OZFishNode::randomCatch() {
+    return randomCatch(DataEnvironment::sharedData()->getCurGunType());
+}
+
+bool OZFishNode::randomCatch(GunType gun) {
     if (kind == 8 && _big) return false;
     const long draw = lrand48();
-    const float rate = DataEnvironment::sharedData()->getRateByGunAndFishType(kind);
+    const float rate = DataEnvironment::getBaseRate(gun, kind) *
+                       DataEnvironment::ratePercent(DataEnvironment::sharedData()->getCurGold());
     _caught = isCaughtByDraw(draw, rate);
     if (!_caught && kind == 8 && lrand48() % 4 == 1) changeBig();
     return _caught;

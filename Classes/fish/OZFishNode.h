@@ -67,8 +67,11 @@ class OZFishNode : public engine::Sprite {
 
     /// Whether a net catches this fish; sets the caught flag to the answer.
     /// A big fish of kind 8 is never caught; a missed kind 8 turns big one
-    /// time in four.
+    /// time in four. The rate is that of the cannon in the store.
     bool randomCatch();
+    /// The same with the rate of cannon `gun` (1 to 12) at the current
+    /// balance.
+    bool randomCatch(GunType gun);
     /// The pure rule of randomCatch: (draw mod 1000) ≤ rate × 1000.
     static bool isCaughtByDraw(long draw, float rate);
 

@@ -215,7 +215,6 @@ void GameScene::initUIResource() {
     DataEnvironment* data = DataEnvironment::sharedData();
     const engine::Size win = winSize();
     const float w = win.width, h = win.height;
-    const float s = data->getScaleX();
 
     char background[32];
     std::snprintf(background, sizeof background, "bj0%d.jpg", data->getCurFishery());
@@ -367,14 +366,12 @@ void GameScene::updateGame(float dt) {
     setCountDown(dt);
     if (_fishController) _fishController->addFishGroup(dt);
     if (!_catchResolver) return;
-    const GunType gun = DataEnvironment::sharedData()->getCurGunType();
-    if (gun == kGunNone) return;
-    if (gun == kGunLaser) {
-        _catchResolver->collisionDetectionByLaser();
-    } else {
-        _catchResolver->collisionDetectionByBullet();
-        _catchResolver->collisionDetectionByNet();
-    }
+    // Shots already paid for resolve whatever the cannon does now: a swap
+    // (gun type 0) or the laser must not leave bullets and nets unresolved.
+    _catchResolver->collisionDetectionByBullet();
+    _catchResolver->collisionDetectionByNet();
+    // Only while a beam is out.
+    _catchResolver->collisionDetectionByLaser();
 }
 
 void GameScene::addAdView() {

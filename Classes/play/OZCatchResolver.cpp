@@ -42,6 +42,10 @@ bool OZCatchResolver::fishIsInScreen(const engine::Vec2& point, const engine::Si
            point.y <= win.height;
 }
 
+bool OZCatchResolver::isNormalCannon(GunType gun) {
+    return gun >= kFirstGun && gun <= kLastGun;
+}
+
 std::string OZCatchResolver::reportText(const std::string& kinds) {
     return kinds.empty() ? "-1" : kinds;
 }
@@ -77,11 +81,24 @@ void OZCatchResolver::collisionDetectionByBullet() {
     }
 }
 
+GunType OZCatchResolver::rateCannonFor(const OZNetNode* net) const {
+    const GunType inStore = DataEnvironment::sharedData()->getCurGunType();
+    if (isNormalCannon(inStore)) return inStore;
+    // While the cannons swap or the laser is up, a net is resolved with the
+    // cannon that fired it; a magic net with the cannon the player selected.
+    if (isNormalCannon(net->getGunType())) return net->getGunType();
+    const GunType selected = _context.gunController && _context.gunController->getView()
+                                 ? _context.gunController->getView()->getGunType()
+                                 : kFirstGun;
+    return isNormalCannon(selected) ? selected : kFirstGun;
+}
+
 void OZCatchResolver::collisionDetectionByNet() {
     const engine::RefVector<OZNetNode> nets = _context.netController->getAllNet();
     CoinSound coinSound;
     for (OZNetNode* net : nets) {
         if (net->getCatchStatus() != kNetOpen) continue;
+        const GunType rateCannon = rateCannonFor(net);
         Report report;
         const engine::RefVector<OZFishNode> fishes = _context.fishController->getAllFish();
         for (OZFishNode* fish : fishes) {
@@ -89,7 +106,7 @@ void OZCatchResolver::collisionDetectionByNet() {
                 !OZUtils::isCollisionBetweenSprite(net, fish)) {
                 continue;
             }
-            if (fish->randomCatch()) {
+            if (fish->randomCatch(rateCannon)) {
                 catchFish(fish, true);
                 report.add(fish->kind, fish->getFishGold());
                 coinSound.play();

@@ -25,6 +25,7 @@ class OZFishNode;
 class OZGunController;
 class OZMoneyController;
 class OZNetController;
+class OZNetNode;
 
 class OZCatchResolver {
   public:
@@ -52,7 +53,9 @@ class OZCatchResolver {
 
     /// Marks every bullet over an uncaught on-screen fish as hit.
     void collisionDetectionByBullet();
-    /// Opens nets for hit bullets and resolves every open net once.
+    /// Opens nets for hit bullets and resolves every open net once, with
+    /// the rate of the cannon in the store, or, while it holds no normal
+    /// cannon (a swap, the laser), of the cannon that fired the net.
     void collisionDetectionByNet();
     /// While the beam is out: catches every fish it crosses (no experience).
     void collisionDetectionByLaser();
@@ -67,6 +70,7 @@ class OZCatchResolver {
 
     /// The box from `point` with `size` overlaps the window.
     static bool fishIsInScreen(const engine::Vec2& point, const engine::Size& size);
+    static bool isNormalCannon(GunType gun);
     /// The report text of caught kinds: "3,3,7", or "-1" when empty.
     static std::string reportText(const std::string& kinds);
 
@@ -77,6 +81,8 @@ class OZCatchResolver {
         int coin = 0;
         void add(AllFishType kind, int gold);
     };
+    /// The cannon whose catch rate decides the fish under `net`.
+    GunType rateCannonFor(const OZNetNode* net) const;
     void postCatch(const char* event, const Report& report, const char* key, int value) const;
 
     Context _context;

@@ -173,3 +173,44 @@ TEST_F(CombatSceneTest, TheBattleLooksRightOnScreen) {
     EXPECT_LT(water[0], 160) << "open water is blue";
     shell.reset();
 }
+
+// Every paid shot resolves --------------------------------------------------------------
+
+TEST_F(CombatSceneTest, TheShotThatFillsTheDialAndTheOneBeforeItBothResolveWithTheirCannon) {
+    data()->setCurEnergry(499);
+    GameScene* scene = startStillSea();
+    ASSERT_NE(scene, nullptr);
+    OZFishNode* ahead = placeFish(scene, 1, {480, 400});
+    OZFishNode* aside = placeFish(scene, 1, {640, 420});
+    EventRecorder events({OZEVENT_CATCH_FISH, OZEVENT_COIN_COST});
+
+    tap(480, 400);
+    shell->advance(0.1f, 0.05f);
+    tap(640, 420);
+    ASSERT_EQ(data()->getCurGunType(), kGunNone) << "the second shot fills the dial";
+    EXPECT_EQ(events.values(OZEVENT_COIN_COST, ozkey::kCoin),
+              (std::vector<std::string>{"1", "1"}));
+
+    // Both nets are resolved during the swap with cannon 1's rate (0.27 ×
+    // 0.95 for a kind-1 fish), not with a rate for no cannon at all.
+    const float rate = DataEnvironment::getBaseRate(1, 1) * DataEnvironment::ratePercent(298);
+    coral::test::seedWhere([&] {
+        const long a = lrand48(), b = lrand48();
+        return OZFishNode::isCaughtByDraw(a, rate) && OZFishNode::isCaughtByDraw(b, rate) &&
+               a % 1000 > 1 && b % 1000 > 1;
+    });
+    shell->advance(1.5f, 0.05f);
+    EXPECT_EQ(data()->getCurGunType(), kGunNone);
+    EXPECT_EQ(events.values(OZEVENT_CATCH_FISH, ozkey::kPaoLevel),
+              (std::vector<std::string>{"1", "1"}));
+    EXPECT_EQ(events.values(OZEVENT_CATCH_FISH, ozkey::kFishId),
+              (std::vector<std::string>{"1", "1"}));
+    EXPECT_TRUE(ahead->isCatch());
+    EXPECT_TRUE(aside->isCatch());
+    EXPECT_EQ(data()->getCurGold(), 300);
+
+    // Nothing is resolved twice while the laser waits.
+    shell->advance(3.0f, 0.05f);
+    EXPECT_EQ(data()->getCurGunType(), kGunLaser);
+    EXPECT_EQ(events.values(OZEVENT_CATCH_FISH, ozkey::kFishId).size(), 2u);
+}
