@@ -12,6 +12,7 @@
 
 #include "AppDelegate.h"
 #include "DesktopHost.h"
+#include "Gallery.h"
 #include "GameServices.h"
 #include "SessionRecorder.h"
 #include "app/AdsAndroid.h"
@@ -46,6 +47,11 @@ constexpr const char* kUsage =
     "  --fixed-time EPOCH     the clock starts at EPOCH (seconds since 1970) and runs with game time\n"
     "  --event-log FILE       write every bus event with its payload to FILE, one line each\n"
     "  --state-dump FILE      at exit write the saved settings, sorted, and their hash to FILE\n"
+    "  --gallery DIR          drive every screen and popup headless, write one PNG per state\n"
+    "                         and size and DIR/index.html; print layout check violations\n"
+    "  --sizes WxH[,WxH...]   the gallery's window sizes\n"
+    "                         (default 960x640,1280x720,800x480,1920x1080,2400x1080)\n"
+    "  --layout-check         with --gallery: exit 1 when the layout check finds a violation\n"
     "  --help                 show this text\n";
 
 // What the program itself reads, beyond the shell's options.
@@ -56,6 +62,7 @@ struct DesktopOptions {
     bool sandboxStore = false;
     bool help = false;
     SessionOptions session;
+    GalleryOptions gallery;
 };
 
 bool takeValue(const std::vector<std::string>& args, size_t& i, const std::string& arg,
@@ -94,6 +101,16 @@ bool parseDesktopOptions(const std::vector<std::string>& args, DesktopOptions& o
             if (!takeValue(args, i, arg, options.session.eventLogPath, error)) return false;
         } else if (name == "--state-dump") {
             if (!takeValue(args, i, arg, options.session.stateDumpPath, error)) return false;
+        } else if (name == "--gallery") {
+            if (!takeValue(args, i, arg, options.gallery.directory, error)) return false;
+        } else if (name == "--sizes") {
+            std::string sizes;
+            if (!takeValue(args, i, arg, sizes, error) ||
+                !parseGallerySizes(sizes, options.gallery.sizes, error)) {
+                return false;
+            }
+        } else if (name == "--layout-check") {
+            options.gallery.failOnViolations = true;
         } else if (name == "--fixed-time") {
             std::string epoch;
             std::time_t value = 0;
@@ -201,6 +218,15 @@ int main(int argc, char** argv) {
     if (!shellOptions->headless && !hasDisplay()) {
         engine::logInfo("no display (DISPLAY and WAYLAND_DISPLAY unset): running headless");
         shellOptions->headless = true;
+    }
+
+    if (!options.gallery.directory.empty()) {
+        if (options.gallery.sizes.empty()) options.gallery.sizes = defaultGallerySizes();
+        return runGallery(options.gallery, [&options](AppDelegate& app) {
+            installGame(app);
+            static DesktopHost host(options.sandboxStore);
+            AdsAndroid::setHost(&host);
+        });
     }
 
     AppDelegate app;

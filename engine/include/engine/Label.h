@@ -81,6 +81,17 @@ class Label : public Node {
     const std::string& getFontFile() const { return _fontFile; }
     /// Number of lines after line feeds and wrapping.
     int getLineCount() const { return _lineCount; }
+    /// Where the laid-out text lies in node space (y up), before the box
+    /// clips it: wider or taller than the content size when the text does
+    /// not fit its box. Empty for empty text.
+    const Rect& getTextRect() const { return _textRect; }
+
+    /// Names the node this label's text must lie inside (a plate, ribbon or
+    /// panel picture drawn behind it), for layout checks. The nearest node
+    /// of that name among the label's relatives (its parent's subtree, then
+    /// the grandparent's, ...) is meant. "" for none.
+    void setPlateName(const std::string& name) { _plateName = name; }
+    const std::string& getPlateName() const { return _plateName; }
 
     void draw(const DrawContext& context) override;
 
@@ -101,6 +112,8 @@ class Label : public Node {
     RefPtr<Texture2D> _texture;
     std::string _fontFile;
     int _lineCount = 0;
+    Rect _textRect;
+    std::string _plateName;
     // Output pixels per design point the texture was rendered at.
     float _renderScale = 1.0f;
     bool _initialised = false;

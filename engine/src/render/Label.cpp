@@ -513,6 +513,38 @@ int clampSide(float pixels) {
     return std::min(kMaxTextureSide, static_cast<int>(std::ceil(pixels - 0.01f)));
 }
 
+/// The laid-out lines' rectangle in node space (y up, design points), as
+/// refresh places them on the canvas, before the canvas clips them.
+Rect textRectInNode(const std::vector<Line>& lines, TextHAlignment hAlignment,
+                    TextVAlignment vAlignment, int textHeightPx, int canvasWidth,
+                    int canvasHeight, int padLeft, int padTop, int padRight, int padBottom,
+                    bool boxed, float scale) {
+    if (lines.empty() || scale <= 0.0f) return Rect();
+    const int innerWidth = canvasWidth - padLeft - padRight;
+    const int innerHeight = canvasHeight - padTop - padBottom;
+    int top = padTop;
+    if (boxed) {
+        if (vAlignment == TextVAlignment::Center) top += (innerHeight - textHeightPx) / 2;
+        if (vAlignment == TextVAlignment::Bottom) top += innerHeight - textHeightPx;
+    }
+    int minLeft = 0;
+    int maxRight = 0;
+    bool any = false;
+    for (const Line& line : lines) {
+        if (line.width <= 0) continue;
+        int left = padLeft;
+        if (hAlignment == TextHAlignment::Center) left += (innerWidth - line.width) / 2;
+        if (hAlignment == TextHAlignment::Right) left += innerWidth - line.width;
+        minLeft = any ? std::min(minLeft, left) : left;
+        maxRight = any ? std::max(maxRight, left + line.width) : left + line.width;
+        any = true;
+    }
+    if (!any) return Rect();
+    const float bottomPx = static_cast<float>(canvasHeight - (top + textHeightPx));
+    return Rect(minLeft / scale, bottomPx / scale, (maxRight - minLeft) / scale,
+                textHeightPx / scale);
+}
+
 float currentRenderScale() {
     // Text drawn into a window larger than the design area is rendered at
     // the window's resolution so it stays sharp; quarter steps keep small
@@ -659,6 +691,10 @@ void Label::refresh() {
     } else {
         setContentSize(Size(canvasWidth / scale, canvasHeight / scale));
     }
+
+    _textRect = textRectInNode(lines, _hAlignment, _vAlignment, textHeightPx, canvasWidth,
+                               canvasHeight, padLeft, padTop, padRight, padBottom, boxHeight > 0,
+                               scale);
 
     if (canvasWidth <= 0 || canvasHeight <= 0 || lines.empty()) {
         _texture = nullptr;
