@@ -304,6 +304,53 @@ TEST(OZUtilsCollision, BothPathsAgreeOnRandomOverlaps) {
     EXPECT_TRUE(sawTouch && sawMiss) << "the cases should include both answers";
 }
 
+TEST(OZUtilsCollision, BothPathsAgreeOnSliversSinglePixelsAndHugeScales) {
+    // Shapes at the edges of the row walk: one-pixel pictures, quads flat
+    // enough that a triangle has no area, a sprite scaled far past its box
+    // (its corners pulled in), right-angle and near-half turns.
+    const RefPtr<Texture2D> dot = makeTexture(1, 1, everywhere);
+    const RefPtr<Texture2D> thin =
+        makeTexture(3, 17, [](int x, int y) { return (x + y) % 2 == 0; });
+    const RefPtr<Texture2D> wide = makeTexture(64, 2, [](int x, int) { return x % 5 != 0; });
+    const RefPtr<Texture2D> block = makeTexture(12, 12, everywhere);
+    Scene scene;
+    bool sawTouch = false, sawMiss = false;
+    int reachedPixels = 0;
+    for (Texture2D* texture : {dot.get(), thin.get(), wide.get()}) {
+        for (float scale : {0.0f, 0.02f, 0.5f, 3.0f, 40.0f, 400.0f}) {
+            for (float rotation : {0.0f, 90.0f, 45.0f, 179.9f}) {
+                for (Vec2 corner : {Vec2(1, 1), Vec2(-1, 1), Vec2(1, -1)}) {
+                    Sprite* a = scene.add(texture, Vec2(100.3f, 99.6f));
+                    a->setScaleX(scale);
+                    a->setScaleY(scale == 0.0f ? 1.0f : scale * 0.7f);
+                    a->setRotation(rotation);
+                    // Just past a corner of a's box, reaching into it.
+                    const engine::Rect box = a->getBoundingBox();
+                    const Vec2 reach(box.size.width / 2 + 4, box.size.height / 2 + 4);
+                    Sprite* b = scene.add(block, Vec2(box.getMidX() + corner.x * reach.x,
+                                                      box.getMidY() + corner.y * reach.y));
+                    b->setRotation(rotation * 0.5f);
+                    reachedPixels += a->getBoundingBox().intersectsRect(b->getBoundingBox()) &&
+                                     !b->getBoundingBox().containsPoint(a->getPosition());
+                    const bool direct =
+                        OZUtils::isCollisionBetweenSprite(a, b, OZUtils::CollisionMethod::Direct);
+                    const bool rendered = OZUtils::isCollisionBetweenSprite(
+                        a, b, OZUtils::CollisionMethod::RenderTexture);
+                    EXPECT_EQ(direct, rendered)
+                        << texture->getPixelsWide() << "x" << texture->getPixelsHigh() << " scale "
+                        << scale << " turn " << rotation << " corner " << corner.x << ","
+                        << corner.y;
+                    (direct ? sawTouch : sawMiss) = true;
+                    a->removeFromParent();
+                    b->removeFromParent();
+                }
+            }
+        }
+    }
+    EXPECT_TRUE(sawTouch && sawMiss) << "the cases should include both answers";
+    EXPECT_GT(reachedPixels, 100) << "most cases should come to the pixel step";
+}
+
 TEST(OZUtilsCollision, HiddenOrFullyFadedSpritesPutNoColour) {
     const RefPtr<Texture2D> solid = makeTexture(20, 20, everywhere);
     Scene scene;
