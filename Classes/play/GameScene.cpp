@@ -275,6 +275,8 @@ void GameScene::initUIResource() {
     if (OZGunView* view = _gunController->getView()) {
         view->setPosition(w / 2.0f, 50.0f * t);
         addChild(view, kZGun);
+        // Bullets leave from this cannon's muzzle, in its direction.
+        _netController->setCannonPivot(view->getPosition());
     }
     _gunController->setLaserGun(false);
 

@@ -96,8 +96,10 @@ engine::Sprite* OZGunController::releaseLaser() {
     beam->setScaleX(s);
     const float rotation = getGunRotation();
     const float theta = engine::degreesToRadians(rotation);
-    beam->setPosition(win.width / 2 + kBeamDistance * std::sin(theta),
-                      kBeamDistance * std::cos(theta) + 50);
+    // Drawn about the same pivot that the beam test uses.
+    const engine::Vec2 pivot = _view->getPosition();
+    beam->setPosition(pivot.x + kBeamDistance * std::sin(theta),
+                      pivot.y + kBeamDistance * std::cos(theta));
     beam->setRotation(rotation);
     const std::vector<std::string> names = chargeFrameNames();
     beam->runAction(framesThen(lookUp(names), kChargeFrameDelay, names.size(),

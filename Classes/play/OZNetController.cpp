@@ -75,21 +75,42 @@ float OZNetController::uiScale() const {
     return s > 0.0f ? s : 1.0f;
 }
 
+void OZNetController::setCannonPivot(const engine::Vec2& pivot) {
+    _pivot = pivot;
+    _pivotSet = true;
+}
+
+engine::Vec2 OZNetController::getCannonPivot() const {
+    if (_pivotSet) return _pivot;
+    return {engine::Director::getInstance().getWinSize().width / 2, kPivotY};
+}
+
 engine::Vec2 OZNetController::getBulletStartPostion(float rotation) const {
-    const engine::Size win = engine::Director::getInstance().getWinSize();
+    const engine::Vec2 pivot = getCannonPivot();
     const float r = engine::degreesToRadians(rotation);
-    return {win.width / 2 + kMuzzleDistance * std::sin(r), kMuzzleDistance * std::cos(r) + kPivotY};
+    return {pivot.x + kMuzzleDistance * std::sin(r), pivot.y + kMuzzleDistance * std::cos(r)};
 }
 
 engine::Vec2 OZNetController::getBulletEndPostion(const engine::Vec2& point, float rotation) const {
     const engine::Size win = engine::Director::getInstance().getWinSize();
-    const float cx = win.width / 2;
-    const float reach = 2 * win.height / 3 + (cx / 12) * static_cast<float>(_lastGunType);
-    if (point.x == cx) return {cx, reach + kPivotY};
-    float phi = std::atan((point.y - kPivotY) / (point.x - cx));
-    // atan only answers the right half; the rotation tells the left half.
-    if ((phi < 0 && rotation < 90) || (phi > 0 && rotation < -90)) phi += engine::kPi;
-    return {cx + reach * std::cos(phi), reach * std::sin(phi) + kPivotY};
+    const engine::Vec2 pivot = getCannonPivot();
+    const float reach =
+        2 * win.height / 3 + (win.width / 2 / 12) * static_cast<float>(_lastGunType);
+    const float dx = point.x - pivot.x, dy = point.y - pivot.y;
+    float ux = 0, uy = 0;
+    if (dy != 0) {
+        // The cannon is turned exactly towards the point.
+        const float length = std::sqrt(dx * dx + dy * dy);
+        ux = dx / length;
+        uy = dy / length;
+    } else {
+        // Level with the pivot the aim gives no direction of its own: the
+        // bullet follows the cannon (straight up there).
+        const float r = engine::degreesToRadians(rotation);
+        ux = std::sin(r);
+        uy = std::cos(r);
+    }
+    return {pivot.x + reach * ux, pivot.y + reach * uy};
 }
 
 void OZNetController::addBullet(GunType gun, const engine::Vec2& point, float rotation) {

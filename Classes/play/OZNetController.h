@@ -7,7 +7,8 @@
 //
 // Every bullet and net is a child of one sprite batch on "net01.png"; the
 // play scene adds the batch with z-order 202 at its origin. The geometry
-// uses the window size and the cannon pivot (W/2, 50).
+// uses the window size and the cannon pivot, which the play scene sets to
+// where its cannon stands ((W/2, 50) until it is set).
 //
 // Allocated with `new` by its owner (count 1) and released by it. Main
 // thread only.
@@ -48,6 +49,10 @@ class OZNetController : public BaseController {
     const engine::RefVector<OZNetNode>& getAllNet();
     int getLastGunType() const { return _lastGunType; }
 
+    /// The point the cannon turns about, in the batch's coordinates.
+    void setCannonPivot(const engine::Vec2& pivot);
+    engine::Vec2 getCannonPivot() const;
+
     /// Fires a bullet of cannon `gun` towards `point` (scene coordinates),
     /// the cannon turned by `rotation` degrees clockwise from straight up.
     void addBullet(GunType gun, const engine::Vec2& point, float rotation);
@@ -64,8 +69,9 @@ class OZNetController : public BaseController {
 
     /// The muzzle, 60 units from the pivot along the rotation.
     engine::Vec2 getBulletStartPostion(float rotation) const;
-    /// The reach 2H/3 + (W/24) × last gun from the pivot, in the direction
-    /// of `point`.
+    /// The reach 2H/3 + (W/24) × last gun from the pivot, where the cannon
+    /// points: towards `point`, or along `rotation` when `point` is level
+    /// with the pivot (the cannon then points straight up).
     engine::Vec2 getBulletEndPostion(const engine::Vec2& point, float rotation) const;
     /// Flight time of a bullet of cannon `gun`: gun/12 + 0.5 s.
     static float flightSeconds(GunType gun);
@@ -82,6 +88,8 @@ class OZNetController : public BaseController {
     void openNet(OZNetNode* net);
 
     int _lastGunType = kFirstGun;
+    bool _pivotSet = false;
+    engine::Vec2 _pivot;
     engine::RefVector<OZNetNode> _nets;
     engine::RefVector<OZNetNode> _bullets;
     engine::RefPtr<engine::SpriteBatchNode> _netBatch;

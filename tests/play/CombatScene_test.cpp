@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -16,6 +17,7 @@
 #include "play/CombatTestSupport.h"
 #include "play/GameScene.h"
 #include "play/OZDaojuController.h"
+#include "play/OZGunController.h"
 #include "play/OZMoneyController.h"
 #include "play/OZNetController.h"
 #include "play/OZPrizeView.h"
@@ -213,4 +215,77 @@ TEST_F(CombatSceneTest, TheShotThatFillsTheDialAndTheOneBeforeItBothResolveWithT
     shell->advance(3.0f, 0.05f);
     EXPECT_EQ(data()->getCurGunType(), kGunLaser);
     EXPECT_EQ(events.values(OZEVENT_CATCH_FISH, ozkey::kFishId).size(), 2u);
+}
+
+// Bullets and the beam leave from the cannon that stands on screen -------------------
+
+struct MuzzleCase {
+    const char* what;
+    engine::Size window;
+    Vec2 touch;
+};
+
+class MuzzleTest : public CombatSceneTest, public ::testing::WithParamInterface<MuzzleCase> {};
+
+TEST_P(MuzzleTest, ABulletLeavesTheRealMuzzleAndFliesWhereTheCannonPoints) {
+    const MuzzleCase& c = GetParam();
+    useWindow(c.window);
+    GameScene* scene = startStillSea();
+    ASSERT_NE(scene, nullptr);
+    OZGunView* gun = scene->getGunController()->getView();
+    const Vec2 pivot = gun->getPosition();
+    EXPECT_NEAR(pivot.y, 50 * scene->getBottomScale(), 1e-3) << c.what;
+
+    tap(c.touch.x, c.touch.y);
+    ASSERT_EQ(scene->getNetController()->getAllBullet().size(), 1u) << c.what;
+    OZNetNode* bullet = scene->getNetController()->getAllBullet().front();
+    const float r = engine::degreesToRadians(gun->getGunRotation());
+    const Vec2 along(std::sin(r), std::cos(r));
+    const Vec2 start = bullet->getPosition();
+    EXPECT_NEAR(start.x, pivot.x + 60 * along.x, 1e-3) << c.what;
+    EXPECT_NEAR(start.y, pivot.y + 60 * along.y, 1e-3) << c.what;
+    EXPECT_FLOAT_EQ(bullet->getRotation(), gun->getGunRotation()) << c.what;
+
+    shell->advance(0.3f, 0.05f);
+    const Vec2 moved = bullet->getPosition() - start;
+    ASSERT_GT(moved.length(), 50) << c.what;
+    EXPECT_NEAR((moved.x * along.x + moved.y * along.y) / moved.length(), 1.0f, 1e-4)
+        << c.what << ": the flight follows the barrel";
+    EXPECT_EQ(moved.x < 0, c.touch.x < pivot.x) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, MuzzleTest,
+    ::testing::Values(
+        MuzzleCase{"960x640, left and just above the pivot (y 43.6), below 50", {960, 640},
+                   {300, 47}},
+        MuzzleCase{"960x640, up right", {960, 640}, {800, 500}},
+        MuzzleCase{"1280x800, left and just below the pivot (y 58.2), above 50", {1280, 800},
+                   {300, 55}},
+        MuzzleCase{"1280x720, up left", {1280, 720}, {200, 600}},
+        MuzzleCase{"800x480, right, low", {800, 480}, {780, 60}}),
+    [](const ::testing::TestParamInfo<MuzzleCase>& info) { return std::to_string(info.index); });
+
+TEST_F(CombatSceneTest, TheBeamIsDrawnAndTestedAboutTheSamePivot) {
+    useWindow({1280, 800});
+    data()->setCurEnergry(500);
+    GameScene* scene = startStillSea();
+    ASSERT_NE(scene, nullptr);
+    ASSERT_EQ(data()->getCurGunType(), kGunLaser);
+    OZGunController* gun = scene->getGunController();
+    const Vec2 pivot = gun->getView()->getPosition();
+    ASSERT_GT(pivot.y, 55) << "t > 1 puts the cannon above y 50";
+
+    tap(1000, 600);
+    shell->advance(0.45f, 0.05f);  // past the charge
+    engine::Sprite* beam = gun->getLaser();
+    ASSERT_NE(beam, nullptr);
+    const float r = engine::degreesToRadians(beam->getRotation());
+    const Vec2 along(std::sin(r), std::cos(r));
+    EXPECT_NEAR(beam->getPositionX(), pivot.x + 250 * along.x, 1e-3);
+    EXPECT_NEAR(beam->getPositionY(), pivot.y + 250 * along.y, 1e-3);
+    // A fish on the drawn centre line is in the beam wherever along it.
+    for (float distance : {150.0f, 400.0f, 600.0f}) {
+        EXPECT_TRUE(gun->isCatchByLaser(pivot + along * distance, 10)) << distance;
+    }
 }

@@ -41,8 +41,19 @@ TEST_F(NetTest, TheMuzzleIsSixtyUnitsFromThePivotAlongTheCannon) {
     EXPECT_NEAR(right.y, 50, 1e-3);
 }
 
+TEST_F(NetTest, TheMuzzleTurnsAboutThePivotTheSceneSets) {
+    nets->setCannonPivot({640, 58.2f});
+    const engine::Vec2 up = nets->getBulletStartPostion(0);
+    EXPECT_FLOAT_EQ(up.x, 640);
+    EXPECT_FLOAT_EQ(up.y, 118.2f);
+    const engine::Vec2 left = nets->getBulletStartPostion(-90);
+    EXPECT_NEAR(left.x, 580, 1e-3);
+    EXPECT_NEAR(left.y, 58.2f, 1e-3);
+}
+
 struct EndCase {
     const char* what;
+    engine::Vec2 pivot;
     engine::Vec2 touch;
     float rotation;
     GunType gun;
@@ -51,8 +62,9 @@ struct EndCase {
 
 class NetEndTest : public NetTest, public ::testing::WithParamInterface<EndCase> {};
 
-TEST_P(NetEndTest, TheBulletTravelsTheFullReachTowardsTheTouch) {
+TEST_P(NetEndTest, TheBulletTravelsTheFullReachWhereTheCannonPoints) {
     const EndCase& c = GetParam();
+    nets->setCannonPivot(c.pivot);
     nets->addBullet(c.gun, c.touch, c.rotation);  // sets the cannon of the reach
     const engine::Vec2 end = nets->getBulletEndPostion(c.touch, c.rotation);
     EXPECT_NEAR(end.x, c.end.x, 0.05f) << c.what;
@@ -60,28 +72,55 @@ TEST_P(NetEndTest, TheBulletTravelsTheFullReachTowardsTheTouch) {
 }
 
 const float kDiag = 0.70710678f;
+const engine::Vec2 kPivot{480, 50};
+// The pivot of a cannon placed at (W/2, 50t) with t = 0.872 (960 wide).
+const engine::Vec2 kLowPivot{480, 43.6f};
 
 INSTANTIATE_TEST_SUITE_P(
     Geometry, NetEndTest,
     ::testing::Values(
-        EndCase{"straight up, cannon 1", {480, 400}, 0, 1, {480, reach(1) + 50}},
-        EndCase{"straight up, cannon 12", {480, 300}, 0, 12, {480, reach(12) + 50}},
+        EndCase{"straight up, cannon 1", kPivot, {480, 400}, 0, 1, {480, reach(1) + 50}},
+        EndCase{"straight up, cannon 12", kPivot, {480, 300}, 0, 12, {480, reach(12) + 50}},
         EndCase{"close to the cannon, up right",
+                kPivot,
                 {490, 60},
                 45,
                 1,
                 {480 + reach(1) * kDiag, reach(1) * kDiag + 50}},
-        EndCase{"up left", {380, 150}, -45, 3, {480 - reach(3) * kDiag, reach(3) * kDiag + 50}},
+        EndCase{
+            "up left", kPivot, {380, 150}, -45, 3, {480 - reach(3) * kDiag, reach(3) * kDiag + 50}},
         EndCase{"left half below the pivot",
+                kPivot,
                 {380, -50},
                 -135,
                 2,
                 {480 - reach(2) * kDiag, 50 - reach(2) * kDiag}},
         EndCase{"right half below the pivot",
+                kPivot,
                 {580, -50},
                 135,
                 2,
-                {480 + reach(2) * kDiag, 50 - reach(2) * kDiag}}),
+                {480 + reach(2) * kDiag, 50 - reach(2) * kDiag}},
+        EndCase{"level with the pivot: the cannon points up, and so does the bullet",
+                kPivot,
+                {700, 50},
+                0,
+                1,
+                {480, reach(1) + 50}},
+        EndCase{"straight below: the cannon points down", kPivot, {480, 10}, -179.994f, 1,
+                {480, 50 - reach(1)}},
+        EndCase{"a low pivot: up left from just above it, below y 50",
+                kLowPivot,
+                {380, 143.6f},
+                -45,
+                1,
+                {480 - reach(1) * kDiag, 43.6f + reach(1) * kDiag}},
+        EndCase{"a high pivot: down left from just below it, above y 50",
+                {640, 58.2f},
+                {540, -41.8f},
+                -135,
+                1,
+                {640 - reach(1) * kDiag, 58.2f - reach(1) * kDiag}}),
     [](const ::testing::TestParamInfo<EndCase>& info) { return std::to_string(info.index); });
 
 TEST_F(NetTest, ABulletFliesItsReachThenBecomesANetThatPulsesAndGoes) {
