@@ -152,7 +152,12 @@ std::string gameExecutable() {
     return fs::exists(exe, ec) ? exe.string() : std::string();
 }
 
-SessionResult runGame(const std::vector<std::string>& args, const std::string& workDir) {
+namespace {
+
+using KillCheck = std::function<bool()>;
+
+SessionResult runGameWatched(const std::vector<std::string>& args, const std::string& workDir,
+                             const KillCheck& killWhen, int delayMs) {
     SessionResult result;
     const std::string exe = gameExecutable();
     if (exe.empty()) {
@@ -196,7 +201,17 @@ SessionResult runGame(const std::vector<std::string>& args, const std::string& w
             timedOut = true;
             break;
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        if (killWhen && killWhen()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &status, 0);
+            result.killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+            break;
+        }
+        // Watching needs a fine grain: the program runs many frames per
+        // millisecond.
+        std::this_thread::sleep_for(killWhen ? std::chrono::microseconds(200)
+                                             : std::chrono::microseconds(5000));
     }
     result.output = readFile(outputPath);
     if (timedOut) {
@@ -209,18 +224,22 @@ SessionResult runGame(const std::vector<std::string>& args, const std::string& w
     return result;
 }
 
-SessionResult runSession(const std::string& workDir, const std::string& name,
-                         const std::string& script, std::time_t fixedTime) {
+SessionResult runSessionWatched(const std::string& workDir, const std::string& name,
+                                const std::string& script, std::time_t fixedTime,
+                                const std::function<bool(const std::string&)>& killWhen,
+                                int delayMs) {
     const std::string base = workDir + "/" + name;
     writeFile(base + ".script", script);
     std::error_code ignored;
     fs::remove(base + ".events", ignored);
     fs::remove(base + ".state", ignored);
-    SessionResult result =
-        runGame({"--data-dir", workDir + "/data", "--resources", coral::test::resourceDir(),
-                 "--fixed-time", std::to_string(fixedTime), "--event-log", base + ".events",
-                 "--state-dump", base + ".state", "--script", base + ".script"},
-                workDir);
+    KillCheck check;
+    if (killWhen) check = [&killWhen, &base] { return killWhen(readFile(base + ".events")); };
+    SessionResult result = runGameWatched(
+        {"--data-dir", workDir + "/data", "--resources", coral::test::resourceDir(), "--fixed-time",
+         std::to_string(fixedTime), "--event-log", base + ".events", "--state-dump",
+         base + ".state", "--script", base + ".script"},
+        workDir, check, delayMs);
 
     result.stateText = readFile(base + ".state");
     std::istringstream state(result.stateText);
@@ -240,6 +259,44 @@ SessionResult runSession(const std::string& workDir, const std::string& name,
         if (!line.empty()) result.events.push_back(parseEvent(line));
     }
     return result;
+}
+
+}  // namespace
+
+SessionResult runGame(const std::vector<std::string>& args, const std::string& workDir) {
+    return runGameWatched(args, workDir, KillCheck(), 0);
+}
+
+SessionResult runSession(const std::string& workDir, const std::string& name,
+                         const std::string& script, std::time_t fixedTime) {
+    return runSessionWatched(workDir, name, script, fixedTime, nullptr, 0);
+}
+
+SessionResult runSessionKilled(const std::string& workDir, const std::string& name,
+                               const std::string& script,
+                               const std::function<bool(const std::string&)>& killWhen,
+                               int delayMs, std::time_t fixedTime) {
+    return runSessionWatched(workDir, name, script, fixedTime, killWhen, delayMs);
+}
+
+void seedSetting(const std::string& workDir, const std::string& key,
+                 const std::string& valueElement) {
+    const std::string path = workDir + "/data/settings.plist";
+    std::string xml = readFile(path);
+    const std::string keyElement = "<key>" + key + "</key>";
+    const size_t at = xml.find(keyElement);
+    if (at == std::string::npos) {
+        const size_t end = xml.rfind("</dict>");
+        if (end == std::string::npos) return;
+        xml.insert(end, "\t" + keyElement + "\n\t" + valueElement + "\n");
+    } else {
+        const size_t valueStart = xml.find('<', at + keyElement.size());
+        // The value is one element: <x/> or <x>text</x>.
+        size_t valueEnd = xml.find('>', valueStart);
+        if (xml[valueEnd - 1] != '/') valueEnd = xml.find('>', xml.find("</", valueEnd));
+        xml.replace(valueStart, valueEnd + 1 - valueStart, valueElement);
+    }
+    writeFile(path, xml);
 }
 
 }  // namespace coral::e2e

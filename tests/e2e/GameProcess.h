@@ -13,6 +13,7 @@
 // and its own data folder, so a session does not depend on the machine.
 
 #include <ctime>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -70,6 +71,8 @@ struct LoggedEvent {
 
 struct SessionResult {
     int exitCode = -1;
+    /// Ended by the test's SIGKILL (runSessionKilled).
+    bool killed = false;
     /// Everything the program wrote to stdout and stderr.
     std::string output;
     /// The state dump: keys and values, and the hash line's value.
@@ -97,5 +100,21 @@ SessionResult runGame(const std::vector<std::string>& args, const std::string& w
 /// workDir/<name>.script, and the event log and state dump land beside it.
 SessionResult runSession(const std::string& workDir, const std::string& name,
                          const std::string& script, std::time_t fixedTime = kNoonDay1);
+
+/// As runSession, but the program is killed with SIGKILL `delayMs`
+/// milliseconds after `killWhen` first holds for the event log written so
+/// far (it is flushed line by line); a program that ends first is not
+/// killed. The state dump is then absent: read the saved settings with the
+/// next session.
+SessionResult runSessionKilled(const std::string& workDir, const std::string& name,
+                               const std::string& script,
+                               const std::function<bool(const std::string& eventLog)>& killWhen,
+                               int delayMs, std::time_t fixedTime = kNoonDay1);
+
+/// Replaces (or adds) one saved setting in workDir/data/settings.plist, as
+/// plist XML ("<integer>5</integer>", "<string>ta01</string>", "<true/>"),
+/// so the next session starts from a prepared player.
+void seedSetting(const std::string& workDir, const std::string& key,
+                 const std::string& valueElement);
 
 }  // namespace coral::e2e
