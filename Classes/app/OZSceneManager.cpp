@@ -106,7 +106,20 @@ engine::Layer* OZSceneManager::createLayer(int tag) {
     return layer;
 }
 
+bool OZSceneManager::isChangingScene() {
+    return Director::getInstance().isSceneChangePending();
+}
+
+bool OZSceneManager::refuseWhileChanging(const char* request, int tag) {
+    // A second tap or key in the frame that started a change would build a
+    // second screen (and tear the first down unseen, or push it twice).
+    if (!isChangingScene()) return false;
+    engine::logDebug("%s(%d) ignored: a scene change is already under way", request, tag);
+    return true;
+}
+
 void OZSceneManager::goPlay(int tag) {
+    if (refuseWhileChanging("goPlay", tag)) return;
     engine::Layer* layer = createLayer(tag);
     if (!layer) return;
     _curSceneTag = tag;
@@ -114,9 +127,18 @@ void OZSceneManager::goPlay(int tag) {
 }
 
 void OZSceneManager::pushPlay(int tag) {
+    if (refuseWhileChanging("pushPlay", tag)) return;
     engine::Layer* layer = createLayer(tag);
     if (!layer) return;
     push(layer);
+}
+
+bool OZSceneManager::popPlay() {
+    if (refuseWhileChanging("popPlay", _curSceneTag)) return false;
+    Director& director = Director::getInstance();
+    if (director.getSceneStackSize() < 2) return false;
+    director.popScene();
+    return true;
 }
 
 engine::Scene* OZSceneManager::wrap(engine::Layer* layer) {

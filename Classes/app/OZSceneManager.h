@@ -8,6 +8,11 @@
 // whose factory returns null, logs one error naming the tag and the screen
 // and shows nothing new. Main thread only; scene changes take effect at the
 // director's next frame.
+//
+// Once a change has been asked for (goPlay, pushPlay, popPlay or the
+// director directly), further requests are ignored until the director has
+// applied it at its next frame: two taps or keys inside one frame change the
+// scene once, and no screen is built only to be dropped unseen.
 
 #include <functional>
 #include <string>
@@ -31,6 +36,11 @@ class OZSceneManager {
 
     static void goPlay(int tag);
     static void pushPlay(int tag);
+    /// Pops a pushed screen back to the one beneath. False (nothing done)
+    /// when no screen lies beneath or a change is already under way.
+    static bool popPlay();
+    /// True while a requested scene change waits for the next frame.
+    static bool isChangingScene();
     static engine::Scene* wrap(engine::Layer* layer);
     static void go(engine::Layer* layer);
     static void push(engine::Layer* layer);
@@ -54,4 +64,5 @@ class OZSceneManager {
 
   private:
     static engine::Layer* createLayer(int tag);
+    static bool refuseWhileChanging(const char* request, int tag);
 };

@@ -124,7 +124,7 @@ bool GameScene::init() {
 GameScene::~GameScene() {
     OZEventBus::removeEventListener(OZEVENT_BEGIN_TIMING_TASK, this);
     OZEventBus::removeEventListener(OZEVENT_STOP_TIMING_TASK, this);
-    OZEventBus::dispatchEvent(OZEVENT_EXIT_MAIN_GAMEVIEW);
+    if (_hasRun) OZEventBus::dispatchEvent(OZEVENT_EXIT_MAIN_GAMEVIEW);
     engine::NotificationCenter::getInstance().removeAllObservers(this);
     // Gone while still loading: its loading view no longer holds play input.
     if (_loadView && !_loadView->isRemoved()) {
@@ -188,6 +188,7 @@ void GameScene::loadingCallBack(size_t index, engine::Texture2D* texture) {
 
 void GameScene::onEnter() {
     engine::Layer::onEnter();
+    _hasRun = true;
     if (_buildPending) {
         _buildPending = false;
         buildScreen();

@@ -11,7 +11,8 @@
 // fire nothing and the back and menu keys are left to the dialog.
 //
 // Teardown (when another scene replaces it): it stops listening, posts
-// "OZEVENT_EXIT_MAIN_GAMEVIEW" and releases its controllers. The player
+// "OZEVENT_EXIT_MAIN_GAMEVIEW" (only if it ever ran) and releases its
+// controllers. The player
 // data is saved by the autosave timer and by going to the background.
 // Main thread only.
 
@@ -232,6 +233,10 @@ class GameScene : public engine::Layer,
     bool _adShown = false;
     bool _texturesReady = false;
     bool _buildPending = false;
+    // Set on the first entry into the running scene: a scene dropped before
+    // it ever ran (a second scene change in the same frame) leaves without
+    // announcing an exit, which would switch the tasks off.
+    bool _hasRun = false;
     int _texturesLoaded = 0;
     float _bottomScale = 1.0f;
     std::set<int> _blockedTouches;

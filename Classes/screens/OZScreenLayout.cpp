@@ -84,11 +84,8 @@ engine::Menu* OZScreenLayout::menuAt(engine::MenuItem* item, const engine::Vec2&
 }
 
 void OZScreenLayout::popPushedScreen() {
-    engine::Director& director = engine::Director::getInstance();
-    if (director.getSceneStackSize() > 1) {
-        director.popScene();
-        return;
-    }
+    if (OZSceneManager::isChangingScene()) return;  // this frame already leaves
+    if (OZSceneManager::popPlay()) return;
     engine::logWarning("a pushed screen was the only scene; opening the main menu instead");
     OZSceneManager::goPlay(kSceneTagMainMenu);
 }

@@ -213,11 +213,15 @@ void OZSeeChooseView::updateArrows() {
 
 bool OZSeeChooseView::onTouchBegan(engine::Touch* touch) {
     _lastTouchX = touch->getLocation().x;
+    _dragged = false;
     return true;
 }
 
 void OZSeeChooseView::onTouchMoved(engine::Touch* touch) {
     const float x = touch->getLocation().x;
+    if (x == _lastTouchX) return;
+    if (!_dragged) _scrollView->stopAnimatedContentOffset();  // the finger takes over
+    _dragged = true;
     engine::Vec2 offset = _scrollView->getContentOffset();
     offset.x += x - _lastTouchX;
     _scrollView->setContentOffset(offset, false);
@@ -225,9 +229,11 @@ void OZSeeChooseView::onTouchMoved(engine::Touch* touch) {
 }
 
 void OZSeeChooseView::onTouchEnded(engine::Touch*) {
-    adjustScrollView();
+    if (_dragged) adjustScrollView();
+    _dragged = false;
 }
 
 void OZSeeChooseView::onTouchCancelled(engine::Touch*) {
-    adjustScrollView();
+    if (_dragged) adjustScrollView();
+    _dragged = false;
 }

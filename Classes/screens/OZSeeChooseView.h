@@ -79,6 +79,10 @@ class OZSeeChooseView : public engine::Layer, public engine::ScrollViewDelegate 
     engine::MenuItem* _backItem = nullptr;    // child of the Back menu
     float _pageWidth = 0.0f;
     float _lastTouchX = 0.0f;
+    // Whether the current touch has dragged the pager. A touch that did not
+    // leaves it alone: snapping would cut short a page move the arrows
+    // started, losing taps that come faster than the move.
+    bool _dragged = false;
     int _pageIndex = 0;
     float _scale = 1.0f;
 };

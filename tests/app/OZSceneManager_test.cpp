@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "app/SceneTestScreens.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
@@ -61,6 +63,56 @@ TEST_F(OZSceneManagerTest, GoReplacesAndSetsTheTagPushKeepsIt) {
     OZSceneManager::goPlay(kSceneTagFisherySelect);
     EXPECT_EQ(runningScreenTag(), kSceneTagFisherySelect);
     EXPECT_EQ(OZSceneManager::_curSceneTag, kSceneTagFisherySelect);
+    EXPECT_EQ(Director::getInstance().getSceneStackSize(), 1u);
+}
+
+// Two requests inside one frame (a double tap, a tap and a key): the first
+// is carried out, the rest are ignored and build nothing, until the next
+// frame has applied the change.
+TEST_F(OZSceneManagerTest, RequestsWhileAChangeIsPendingAreIgnoredUntilTheNextFrame) {
+    int built = 0;
+    registerFakeScreens(&playTag);
+    OZSceneManager::registerPlayScene([&built] {
+        ++built;
+        return FakePlayScene::create(kSceneTagPlay);
+    });
+    OZSceneManager::goPlay(kSceneTagFisherySelect);
+    EXPECT_TRUE(OZSceneManager::isChangingScene());
+    EXPECT_EQ(runningScreenTag(), kSceneTagFisherySelect);
+    EXPECT_FALSE(OZSceneManager::isChangingScene()) << "applied by the frame";
+
+    struct Case {
+        const char* name;
+        std::function<void()> second;
+    };
+    const Case seconds[] = {
+        {"goPlay", [] { OZSceneManager::goPlay(kSceneTagMainMenu); }},
+        {"goPlay same", [] { OZSceneManager::goPlay(kSceneTagPlay); }},
+        {"pushPlay", [] { OZSceneManager::pushPlay(kSceneTagHelp); }},
+        {"popPlay", [] { EXPECT_FALSE(OZSceneManager::popPlay()); }},
+    };
+    for (const Case& c : seconds) {
+        SCOPED_TRACE(c.name);
+        goPlayScene(kSceneTagPlay);
+        c.second();
+        EXPECT_EQ(built, 1) << "one play scene built";
+        EXPECT_EQ(runningScreenTag(), kSceneTagPlay);
+        EXPECT_EQ(OZSceneManager::_curSceneTag, kSceneTagPlay);
+        EXPECT_EQ(Director::getInstance().getSceneStackSize(), 1u);
+        built = 0;
+        OZSceneManager::goPlay(kSceneTagFisherySelect);
+        runningLayer();
+    }
+
+    // Pushes and pops: twice in one frame is once.
+    OZSceneManager::pushPlay(kSceneTagAbout);
+    OZSceneManager::pushPlay(kSceneTagAbout);
+    EXPECT_EQ(runningScreenTag(), kSceneTagAbout);
+    EXPECT_EQ(Director::getInstance().getSceneStackSize(), 2u);
+    EXPECT_TRUE(OZSceneManager::popPlay());
+    EXPECT_FALSE(OZSceneManager::popPlay());
+    EXPECT_EQ(runningScreenTag(), kSceneTagFisherySelect);
+    EXPECT_FALSE(OZSceneManager::popPlay()) << "nothing beneath";
     EXPECT_EQ(Director::getInstance().getSceneStackSize(), 1u);
 }
 

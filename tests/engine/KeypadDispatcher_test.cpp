@@ -28,28 +28,27 @@ class Recorder : public engine::KeypadDelegate {
     std::string& _log;
 };
 
-TEST(KeypadDispatcherTest, EveryDelegateHearsEachKeyInOrderAndChangesWaitForTheNextKey) {
+TEST(KeypadDispatcherTest, OnlyTheLatestPlainDelegateHearsAKeyAndChangesWaitForTheNextKey) {
     engine::KeypadDispatcher keys;
     EXPECT_FALSE(keys.dispatchKey(KeypadKey::Back)) << "nobody listens";
 
     std::string log;
-    Recorder a("A", log), b("B", log), c("C", log), d("D", log);
+    Recorder a("A", log), b("B", log), c("C", log);
     keys.addDelegate(&a);
     keys.addDelegate(&b);
-    keys.addDelegate(&c);
-    keys.addDelegate(&a);  // already there: still heard once
-    a.onBack = [&] {
+    keys.addDelegate(&a);  // already there: keeps its place
+    b.onBack = [&] {
         keys.removeDelegate(&b);
-        keys.addDelegate(&d);
+        keys.addDelegate(&c);
     };
 
     EXPECT_TRUE(keys.dispatchKey(KeypadKey::Back));
-    EXPECT_EQ(log, "Ab Cb ");
+    EXPECT_EQ(log, "Bb ") << "one delegate per key";
     log.clear();
-    a.onBack = nullptr;
     keys.dispatchKey(KeypadKey::Menu);
+    keys.removeDelegate(&c);
     keys.dispatchKey(KeypadKey::Back);
-    EXPECT_EQ(log, "Am Cm Dm Ab Cb Db ");
+    EXPECT_EQ(log, "Cm Ab ");
 
     keys.removeDelegate(&b);  // no longer registered: nothing happens
     keys.removeAllDelegates();
@@ -93,6 +92,59 @@ TEST_F(KeypadLayerTest, ALayerHearsKeysOnlyWhileRunningAndMayCloseItselfOnBack) 
     EXPECT_EQ(scene->getChildrenCount(), 0u);
     EXPECT_FALSE(keys->dispatchKey(KeypadKey::Back)) << "it left with the layer";
     EXPECT_EQ(backs, 2);
+}
+
+/// A layer that notes the keys it hears.
+class KeyLayer : public engine::Layer {
+  public:
+    static KeyLayer* make(const std::string& name, std::string& log) {
+        KeyLayer* layer = engine::createObject<KeyLayer>();
+        layer->name = name;
+        layer->log = &log;
+        layer->setKeypadEnabled(true);
+        return layer;
+    }
+    void keyBackClicked() override { *log += name + "b "; }
+    void keyMenuClicked() override { *log += name + "m "; }
+    std::string name;
+    std::string* log = nullptr;
+};
+
+// A screen that opened a panel, left the scene under a pushed one and came
+// back: the panel still hears the keys alone, as before the visit. On
+// re-entry the layers register again in tree order, which is not the order
+// they first registered in.
+TEST_F(KeypadLayerTest, ThePanelOnTopHearsEachKeyAloneBeforeAndAfterTheSceneReenters) {
+    std::string log;
+    engine::Scene* scene = runNewScene();
+    KeyLayer* screen = KeyLayer::make("screen", log);
+    scene->addChild(screen);
+    KeyLayer* background = KeyLayer::make("below", log);
+    screen->addChild(background, -1);  // drawn under the screen
+    KeyLayer* panel = KeyLayer::make("panel", log);
+    screen->addChild(panel, 303);
+    engine::KeypadDispatcher* keys = director().getKeypadDispatcher();
+
+    auto pressBoth = [&] {
+        log.clear();
+        keys->dispatchKey(KeypadKey::Menu);
+        keys->dispatchKey(KeypadKey::Back);
+        return log;
+    };
+    EXPECT_EQ(pressBoth(), "panelm panelb ");
+
+    director().pushScene(engine::Scene::create());
+    director().mainLoop(0.0f);
+    EXPECT_FALSE(keys->isDelegate(panel)) << "left with its scene";
+    director().popScene();
+    director().mainLoop(0.0f);
+    ASSERT_EQ(director().getRunningScene(), scene);
+    EXPECT_EQ(pressBoth(), "panelm panelb ");
+
+    panel->removeFromParent(true);
+    EXPECT_EQ(pressBoth(), "screenm screenb ") << "the screen is on top of what it holds below";
+    screen->reorderChild(background, 5);
+    EXPECT_EQ(pressBoth(), "belowm belowb ") << "read from the tree when the key comes";
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 
 #include "SceneTestSupport.h"
 #include "engine/Director.h"
+#include "engine/Layer.h"
+#include "engine/Scene.h"
 
 using namespace engine;
 
@@ -201,6 +203,62 @@ TEST_F(TouchDispatcherTest, CancelAllTouchesCancelsEveryDownTouch) {
     EXPECT_EQ(dispatcher().activeTouchCount(), 0u);
     ended(1);  // already gone
     EXPECT_EQ(log, (Log{"owner cancelled 1", "std cancelled 2"}));
+}
+
+/// A layer taking touches of both kinds that notes who heard a touch begin.
+class TouchLayer : public Layer {
+  public:
+    static TouchLayer* make(const std::string& name, Log* log, TouchMode mode) {
+        TouchLayer* layer = createObject<TouchLayer>();
+        layer->name = name;
+        layer->log = log;
+        layer->setTouchMode(mode);
+        layer->setSwallowsTouches(false);
+        layer->setTouchEnabled(true);
+        return layer;
+    }
+    bool onTouchBegan(Touch*) override {
+        log->push_back(name);
+        return true;
+    }
+    void onTouchesBegan(const std::vector<Touch*>&) override { log->push_back(name); }
+    std::string name;
+    Log* log = nullptr;
+};
+
+// Handlers of one priority are asked topmost first, read from the tree: a
+// panel added over a running screen, a child drawn under its parent
+// (negative z), and after the scene left under a pushed one and came back
+// (when every layer registers again, children before their parents).
+TEST_F(TouchDispatcherTest, EqualPrioritiesGoTopmostFirstOnEveryEntryOfTheScene) {
+    for (TouchMode mode : {TouchMode::OneByOne, TouchMode::AllAtOnce}) {
+        SCOPED_TRACE(mode == TouchMode::OneByOne ? "targeted" : "standard");
+        Scene* scene = runNewScene();
+        TouchLayer* screen = TouchLayer::make("screen", &log, mode);
+        scene->addChild(screen);
+        screen->addChild(TouchLayer::make("under", &log, mode), -2);
+        TouchLayer* panel = TouchLayer::make("panel", &log, mode);
+        screen->addChild(panel, 303);
+        TouchLayer* alert = TouchLayer::make("alert", &log, mode);
+        panel->addChild(alert, 101);
+        const Log topmostFirst{"alert", "panel", "screen", "under"};
+
+        int id = 1;
+        log.clear();
+        began(id);
+        ended(id++);
+        EXPECT_EQ(log, topmostFirst);
+
+        director().pushScene(Scene::create());
+        director().mainLoop(0.0f);
+        director().popScene();
+        director().mainLoop(0.0f);
+        ASSERT_EQ(director().getRunningScene(), scene);
+        log.clear();
+        began(id);
+        ended(id++);
+        EXPECT_EQ(log, topmostFirst) << "after re-entering the scene";
+    }
 }
 
 }  // namespace

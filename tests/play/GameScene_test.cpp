@@ -20,6 +20,7 @@
 #include "engine/Menu.h"
 #include "engine/NotificationCenter.h"
 #include "engine/SDLRenderer.h"
+#include "engine/Scene.h"
 #include "engine/SettingsStore.h"
 #include "engine/Sprite.h"
 #include "engine/SpriteBatchNode.h"
@@ -207,6 +208,27 @@ TEST_P(GameSceneLayoutTest, ElementsSitWhereTheBottomBarFactorPutsThem) {
 
 INSTANTIATE_TEST_SUITE_P(Windows, GameSceneLayoutTest,
                          ::testing::Values(Window{960, 640}, Window{1280, 720}));
+
+// A play scene replaced in the frame it was made in never ran: it must not
+// announce an exit, which would switch the task manager off while the
+// scene that does run is on screen. One that ran announces its exit.
+TEST_F(GameSceneTest, OnlyAPlaySceneThatRanAnnouncesItsExit) {
+    EventRecorder events({OZEVENT_GAME_ENTER_MAIN_VIEW, OZEVENT_EXIT_MAIN_GAMEVIEW});
+    engine::Director& director = engine::Director::getInstance();
+    director.replaceScene(OZSceneManager::wrap(GameScene::create()));
+    director.replaceScene(OZSceneManager::wrap(GameScene::create()));
+    shell->step();
+    engine::AutoreleasePool::getInstance().drain();
+    ASSERT_NE(playScene(), nullptr);
+    EXPECT_EQ(events.names(), (std::vector<std::string>{OZEVENT_GAME_ENTER_MAIN_VIEW,
+                                                        OZEVENT_GAME_ENTER_MAIN_VIEW}));
+
+    director.replaceScene(engine::Scene::create());
+    shell->step();
+    engine::AutoreleasePool::getInstance().drain();
+    EXPECT_EQ(events.names().back(), OZEVENT_EXIT_MAIN_GAMEVIEW);
+    EXPECT_EQ(events.names().size(), 3u);
+}
 
 TEST_F(GameSceneTest, AHiddenOfferWallLeavesOutTheGoldButton) {
     engine::SettingsStore::getInstance().setBoolForKey(dataKey::kHideWall, true);

@@ -109,6 +109,30 @@ TEST_F(SeeChooseTest, QuickArrowTapsStillRestOnAPage) {
     EXPECT_FLOAT_EQ(offsetX(view), -2 * view->getPageWidth());
 }
 
+// Taps faster than the frames: every tap moves one page, in order, and the
+// pager rests on the page they add up to (never past either end).
+TEST_F(SeeChooseTest, EveryArrowTapInsideOneFrameCounts) {
+    struct Case {
+        const char* taps;  // R right, L left, all between the same two frames
+        int page;
+    };
+    for (const Case& c : {Case{"RR", -2}, Case{"RRR", -3}, Case{"RRRR", -3}, Case{"RRL", -1},
+                          Case{"RRRLL", -1}}) {
+        SCOPED_TRACE(c.taps);
+        OZSeeChooseView* view = openSelection();
+        ASSERT_NE(view, nullptr);
+        for (const char* t = c.taps; *t; ++t) {
+            engine::Menu* menu = *t == 'R' ? view->getRightMenu() : view->getLeftMenu();
+            shell().tap(windowCentre(arrow(menu)));
+        }
+        shell().advance(0.5f);
+        EXPECT_EQ(view->getPageIndex(), c.page);
+        EXPECT_FLOAT_EQ(offsetX(view), c.page * view->getPageWidth());
+        EXPECT_EQ(leftShown(view), c.page != 0);
+        EXPECT_EQ(rightShown(view), c.page != -3);
+    }
+}
+
 struct DragCase {
     const char* name;
     engine::Size frame;

@@ -77,6 +77,8 @@ public:
     /// The scene being drawn: a scene passed to run/replace/push becomes the
     /// running scene at the next frame.
     Scene* getRunningScene() const;
+    /// True from a run/replace/push/pop until the next frame has applied it.
+    bool isSceneChangePending() const { return _sceneChangePending; }
     /// Scenes on the stack, bottom first (includes the running one).
     size_t getSceneStackSize() const;
     /// Removes every scene (onExit + cleanup) at once; used at shutdown and

@@ -1,8 +1,11 @@
 #pragma once
-// The device keys: back and menu. Every registered delegate hears each key,
-// in registration order. Registering or removing delegates from inside a
-// callback is safe: one added during a key first hears the next key; one
-// removed hears nothing more. Delegates are not owned; a delegate that is
+// The device keys: back and menu. Each key press is heard by exactly one
+// delegate, the topmost: of delegates that are nodes, the one drawn on top
+// (Node::drawOrderKey) at the moment of the key, so a panel over a screen
+// hears the key and the screen does not, however often either re-entered
+// the scene. Delegates that are not nodes are heard only when no node is
+// registered, the last registered first. Registering or removing delegates
+// from inside a callback is safe: it decides who hears the next key. Delegates are not owned; a delegate that is
 // also a Ref is kept alive for the duration of its callback. Main thread only.
 
 #include <memory>
@@ -30,11 +33,13 @@ class KeypadDispatcher {
     bool isDelegate(const KeypadDelegate* delegate) const;
     void removeAllDelegates();
 
-    /// Delivers the key; false when no delegate was registered to hear it.
+    /// Delivers the key to the topmost delegate; false when none is
+    /// registered.
     bool dispatchKey(KeypadKey key);
 
   private:
     struct Entry;
+    std::shared_ptr<Entry> topmost() const;
     std::vector<std::shared_ptr<Entry>> _entries;
 };
 

@@ -7,7 +7,8 @@
 // swallows the touches it claims. A touch that begins on an enabled,
 // visible item is claimed and selects that item; moving off it unselects
 // it, moving onto an item selects that one; lifting the finger fires the
-// selected item. A cancelled touch fires nothing. A touch that begins on no
+// selected item, unless a scene change is already waiting for the next
+// frame (the screen is leaving). A cancelled touch fires nothing. A touch that begins on no
 // item is not claimed, so it goes on to lower-priority handlers. One touch
 // is tracked at a time. Where items overlap, the one drawn on top wins.
 //

@@ -120,6 +120,11 @@ public:
     const std::vector<Node*>& getChildren() const;
     size_t getChildrenCount() const { return _children.size(); }
     Node* getParent() const { return _parent; }
+    /// Where this node is drawn within its tree: of two nodes of one tree,
+    /// the one with the greater key (compared element by element) is drawn
+    /// later, that is on top. Input dispatch uses it to ask the topmost
+    /// handler first whatever order the handlers registered in.
+    std::vector<int> drawOrderKey() const;
     virtual void reorderChild(Node* child, int zOrder);
 
     // Life cycle ---------------------------------------------------------------

@@ -6,11 +6,14 @@
 // - Targeted handlers see one touch at a time. A handler claims a touch by
 //   returning true from onTouchBegan and then gets that touch's moves and its
 //   end or cancellation. Handlers are asked in priority order (lower number
-//   first; equal priorities in registration order). A swallowing handler that
+//   first). Among equal priorities the handler drawn on top is asked first
+//   (Node::drawOrderKey, read when the event is delivered), so the order does
+//   not depend on when layers entered the scene; handlers that are not nodes
+//   come after them, in registration order. A swallowing handler that
 //   claims a touch keeps it: later handlers, targeted or standard, never see
 //   it. A non-swallowing claim lets the touch go on down the list.
 // - Standard handlers see every touch not swallowed by a targeted handler, in
-//   every phase, as one list per event, in registration order.
+//   every phase, as one list per event, topmost node first as above.
 //
 // Targeted handlers always run before standard ones. Touches are tracked by
 // id, so several fingers can be down at once.
@@ -102,6 +105,8 @@ class TouchDispatcher {
     std::shared_ptr<Handler> findTargeted(const TargetedTouchDelegate* delegate) const;
     std::shared_ptr<Handler> findStandard(const StandardTouchDelegate* delegate) const;
     void sortTargeted();
+    static std::vector<std::shared_ptr<Handler>> inDeliveryOrder(
+        const std::vector<std::shared_ptr<Handler>>& handlers);
 
     std::vector<std::shared_ptr<Handler>> _targeted;
     std::vector<std::shared_ptr<Handler>> _standard;

@@ -2,13 +2,15 @@
 
 #include <algorithm>
 
+#include "engine/Node.h"
 #include "engine/Ref.h"
 
 namespace engine {
 
 struct KeypadDispatcher::Entry {
     KeypadDelegate* delegate = nullptr;
-    Ref* keepAlive = nullptr;  // the delegate itself when it is a Ref
+    Ref* keepAlive = nullptr;    // the delegate itself when it is a Ref
+    const Node* node = nullptr;  // the delegate itself when it is a node
     bool removed = false;
 };
 
@@ -21,6 +23,7 @@ void KeypadDispatcher::addDelegate(KeypadDelegate* delegate) {
     auto entry = std::make_shared<Entry>();
     entry->delegate = delegate;
     entry->keepAlive = dynamic_cast<Ref*>(delegate);
+    entry->node = dynamic_cast<const Node*>(delegate);
     _entries.push_back(std::move(entry));
 }
 
@@ -42,20 +45,43 @@ void KeypadDispatcher::removeAllDelegates() {
     _entries.clear();
 }
 
-bool KeypadDispatcher::dispatchKey(KeypadKey key) {
-    const std::vector<std::shared_ptr<Entry>> snapshot = _entries;
-    for (const auto& e : snapshot) {
-        if (e->removed) continue;
-        // Keep the delegate alive through its own callback (the back key
-        // often replaces the scene that owns it).
-        const RefPtr<Ref> keep(e->keepAlive);
-        if (key == KeypadKey::Back) {
-            e->delegate->keyBackClicked();
-        } else {
-            e->delegate->keyMenuClicked();
+std::shared_ptr<KeypadDispatcher::Entry> KeypadDispatcher::topmost() const {
+    // Read from the tree at the moment of the key, not from the order of
+    // registration: a layer that re-enters the scene registers again, after
+    // the panels it holds.
+    std::shared_ptr<Entry> best;
+    std::vector<int> bestKey;
+    for (const auto& e : _entries) {
+        if (!best) {
+            best = e;
+            if (e->node) bestKey = e->node->drawOrderKey();
+            continue;
+        }
+        if (!e->node) {
+            if (!best->node) best = e;  // later registration wins among non-nodes
+            continue;
+        }
+        std::vector<int> key = e->node->drawOrderKey();
+        if (!best->node || key > bestKey) {
+            best = e;
+            bestKey = std::move(key);
         }
     }
-    return !snapshot.empty();
+    return best;
+}
+
+bool KeypadDispatcher::dispatchKey(KeypadKey key) {
+    const std::shared_ptr<Entry> target = topmost();
+    if (!target) return false;
+    // Keep the delegate alive through its own callback (the back key often
+    // replaces the scene that owns it).
+    const RefPtr<Ref> keep(target->keepAlive);
+    if (key == KeypadKey::Back) {
+        target->delegate->keyBackClicked();
+    } else {
+        target->delegate->keyMenuClicked();
+    }
+    return true;
 }
 
 }  // namespace engine

@@ -98,7 +98,10 @@ void Menu::onTouchEnded(Touch* touch) {
     _selectedItem = nullptr;
     if (item) {
         item->unselected();
-        item->activate();
+        // A button that already started a scene change this frame is
+        // leaving with its screen: a second tap before the change is
+        // applied does nothing.
+        if (!Director::getInstance().isSceneChangePending()) item->activate();
     }
 }
 

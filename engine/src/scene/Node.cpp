@@ -196,6 +196,33 @@ void Node::sortChildrenIfNeeded() const {
     _childrenNeedSort = false;
 }
 
+std::vector<int> Node::drawOrderKey() const {
+    // One entry per level from the root down: the node's place among its
+    // sorted siblings, shifted by one past the parent's own slot when it
+    // draws after the parent (z >= 0). The last entry is this node's own
+    // slot among its children, so a child with z < 0 sorts below its parent
+    // and one with z >= 0 above it.
+    auto ownSlot = [](const Node* node) {
+        node->sortChildrenIfNeeded();
+        int negatives = 0;
+        for (const Node* child : node->_children) {
+            if (child->_zOrder < 0) ++negatives;
+        }
+        return negatives;
+    };
+    std::vector<int> key{ownSlot(this)};
+    for (const Node* node = this; node->_parent; node = node->_parent) {
+        const Node* parent = node->_parent;
+        parent->sortChildrenIfNeeded();
+        const auto& siblings = parent->_children;
+        const int index =
+            static_cast<int>(std::find(siblings.begin(), siblings.end(), node) - siblings.begin());
+        key.push_back(node->_zOrder < 0 ? index : index + 1);
+    }
+    std::reverse(key.begin(), key.end());
+    return key;
+}
+
 // Life cycle -----------------------------------------------------------------
 
 void Node::onEnter() {

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "engine/Director.h"
+#include "engine/Node.h"
 
 namespace engine {
 
@@ -11,6 +12,7 @@ struct TouchDispatcher::Handler {
     TargetedTouchDelegate* targeted = nullptr;
     StandardTouchDelegate* standard = nullptr;
     Ref* keepAlive = nullptr;  // the delegate itself when it is a Ref
+    const Node* node = nullptr;  // the delegate itself when it is a node
     int priority = 0;
     bool swallows = false;
     bool removed = false;
@@ -28,6 +30,7 @@ void TouchDispatcher::addTargetedDelegate(TargetedTouchDelegate* delegate, int p
     auto handler = std::make_shared<Handler>();
     handler->targeted = delegate;
     handler->keepAlive = dynamic_cast<Ref*>(delegate);
+    handler->node = dynamic_cast<const Node*>(delegate);
     handler->priority = priority;
     handler->swallows = swallowsTouches;
     handler->order = _nextOrder++;
@@ -59,6 +62,7 @@ void TouchDispatcher::addStandardDelegate(StandardTouchDelegate* delegate) {
     auto handler = std::make_shared<Handler>();
     handler->standard = delegate;
     handler->keepAlive = dynamic_cast<Ref*>(delegate);
+    handler->node = dynamic_cast<const Node*>(delegate);
     handler->order = _nextOrder++;
     _standard.push_back(std::move(handler));
 }
@@ -104,6 +108,38 @@ void TouchDispatcher::sortTargeted() {
         if (a->priority != b->priority) return a->priority < b->priority;
         return a->order < b->order;
     });
+}
+
+std::vector<std::shared_ptr<TouchDispatcher::Handler>> TouchDispatcher::inDeliveryOrder(
+    const std::vector<std::shared_ptr<Handler>>& handlers) {
+    // Ties of priority go to the node drawn on top, read from the tree at
+    // this moment: a layer re-entering the scene registers again, and the
+    // order of registration must not decide which of two overlapping
+    // handlers hears a touch first. Handlers that are not nodes follow, in
+    // registration order.
+    struct Ranked {
+        std::shared_ptr<Handler> handler;
+        bool isNode;
+        std::vector<int> drawKey;
+    };
+    std::vector<Ranked> ranked;
+    ranked.reserve(handlers.size());
+    for (const auto& h : handlers) {
+        ranked.push_back({h, h->node != nullptr,
+                          h->node ? h->node->drawOrderKey() : std::vector<int>()});
+    }
+    std::stable_sort(ranked.begin(), ranked.end(), [](const Ranked& a, const Ranked& b) {
+        if (a.handler->priority != b.handler->priority) {
+            return a.handler->priority < b.handler->priority;
+        }
+        if (a.isNode != b.isNode) return a.isNode;
+        if (a.drawKey != b.drawKey) return a.drawKey > b.drawKey;
+        return a.handler->order < b.handler->order;
+    });
+    std::vector<std::shared_ptr<Handler>> ordered;
+    ordered.reserve(ranked.size());
+    for (Ranked& r : ranked) ordered.push_back(std::move(r.handler));
+    return ordered;
 }
 
 // Input ------------------------------------------------------------------------
@@ -183,8 +219,8 @@ void TouchDispatcher::dispatch(TouchPhase phase, const std::vector<Touch*>& touc
     // Snapshots: handlers added from here on hear the next event; removed
     // ones are flagged and skipped. Each Ref delegate is held through its
     // callback, so a callback that tears down its own owner returns safely.
-    const std::vector<std::shared_ptr<Handler>> targeted = _targeted;
-    const std::vector<std::shared_ptr<Handler>> standard = _standard;
+    const std::vector<std::shared_ptr<Handler>> targeted = inDeliveryOrder(_targeted);
+    const std::vector<std::shared_ptr<Handler>> standard = inDeliveryOrder(_standard);
     std::vector<Touch*> unswallowed;
     unswallowed.reserve(touches.size());
 
