@@ -201,12 +201,15 @@ class Checker {
     /// The first node drawn after `index` (not `self` nor one of its
     /// relatives in line) that hides `area`, or null.
     const Node* hiddenUnder(size_t index, const Node* self, const Rect& area, bool labelsToo,
-                            float fraction) const {
+                            float fraction, bool facesAllowed) const {
         for (size_t k = index + 1; k < _drawn.size(); ++k) {
             const Node* other = _drawn[k].node;
             if (isAncestor(self, other) || isAncestor(other, self)) continue;
             if (!labelsToo && dynamic_cast<const engine::Label*>(other)) continue;
-            if (!contentRect(other).intersectsRect(area)) continue;
+            const Rect otherRect = contentRect(other);
+            if (!otherRect.intersectsRect(area)) continue;
+            // Drawn wholly within a button (a switch's knob): part of its face.
+            if (facesAllowed && inside(otherRect, area, LayoutCheck::kTolerance)) continue;
             const Cover cover = coverOf(other, area);
             if (cover.centre || cover.covered > cover.total * fraction) return other;
         }
@@ -266,7 +269,7 @@ class Checker {
                     report(label, "text runs outside its plate \"" + label->getPlateName() + "\"");
                 }
             }
-            if (const Node* over = hiddenUnder(index, label, text, false, 0.0f)) {
+            if (const Node* over = hiddenUnder(index, label, text, false, 0.0f, false)) {
                 report(label, "text hidden under \"" + LayoutCheck::describe(over) + "\"");
             }
         }
@@ -339,7 +342,7 @@ class Checker {
                            "overlaps touchable \"" + LayoutCheck::describe(items[b].item) + "\"");
                 }
             }
-            if (const Node* over = hiddenUnder(item.index, item.item, item.rect, false, 0.3f)) {
+            if (const Node* over = hiddenUnder(item.index, item.item, item.rect, false, 0.3f, true)) {
                 report(item.item, "hidden under \"" + LayoutCheck::describe(over) + "\"");
             }
         }
@@ -359,7 +362,7 @@ std::vector<LayoutViolation> LayoutCheck::check(engine::Node* root, const engine
 }
 
 float LayoutCheck::minTextSize(float designHeight) {
-    return kMinTextPerReferenceRow * std::max(designHeight, kReferenceRows) / kReferenceRows;
+    return kMinTextPerReferenceRow * designHeight / kReferenceRows;
 }
 
 std::string LayoutCheck::describe(const engine::Node* node) {

@@ -11,16 +11,17 @@
 //   every kReferenceRows rows of the design height (see below).
 // - Touchable items (menu items that are enabled, visible and in an enabled,
 //   running menu that a touch can reach) lie wholly on screen, do not
-//   overlap each other, and are not hidden under a picture, colour layer or
-//   text drawn above them.
+//   overlap each other, and are not hidden under a picture or colour layer
+//   drawn above them (one drawn wholly within the item, a switch's knob, is
+//   part of its face). Text is not hidden under a picture drawn above it.
 // A menu behind a modal panel (a swallowing handler ahead of the menus) is
 // not reachable and is not checked; the panel's own menus are.
 //
 // The readable size: 22 design pixels per 640 rows. On a phone held
 // sideways 640 rows span about 69 mm, so 22 px is about 2.4 mm, the smallest
 // text size platform guidelines give for body text (11 points); scaling
-// with the design height keeps that physical size on larger windows, whose
-// design area grows with the window.
+// with the design height keeps that share of the screen at every size (the
+// design area grows and shrinks with the window).
 
 #include <string>
 #include <vector>

@@ -40,7 +40,8 @@ bool HelpScene::init() {
     _backItem = back;
     engine::Menu* menu = OZScreenLayout::menuAt(back, {win.width - 160.0f * s, 50.0f * s});
     if (!menu) return false;
-    addChild(menu, 0);
+    // Above the pages and their frame, so the button is seen where it is tapped.
+    addChild(menu, kControllerZOrder + 1);
 
     _controller = OZHelpController::create();
     if (!_controller) return false;

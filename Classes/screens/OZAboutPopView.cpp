@@ -30,6 +30,7 @@ bool OZAboutPopView::init() {
     _panel = OZScreenLayout::sprite("aboutBg.png", kScreen);
     _panel->setScale(s);
     _panel->setPosition(cx, cy);
+    _panel->setName("about panel");
     addChild(_panel);
 
     engine::MenuItemSprite* mail = OZScreenLayout::button(
@@ -59,6 +60,7 @@ bool OZAboutPopView::init() {
     // keep the text clear of it.
     _text->setPadding({kTextMarginLeft * s, 0.0f, 0.0f, 0.0f});
     _text->setPosition(cx + 40.0f * s, cy - 25.0f * s);
+    _text->setPlateName(_panel->getName());
     addChild(_text);
     return true;
 }

@@ -25,17 +25,19 @@ bool OZCustomAlertView::init() {
     if (!LayerColor::initWithColor(engine::Color4B{0, 0, 0, popupLayout::kDimOpacity})) {
         return false;
     }
+    engine::Node* panel = nullptr;
     _menu = popupLayout::build(
         this, "alert", kBackground,
         {"CancelBtn.png", "CancelBtnP.png", [this](engine::Ref* sender) { onCancel(sender); }},
-        {"ConfirmN.png", "ConfirmP.png", [this](engine::Ref* sender) { onOK(sender); }});
+        {"ConfirmN.png", "ConfirmP.png", [this](engine::Ref* sender) { onOK(sender); }}, &panel);
 
     const engine::Size win = engine::Director::getInstance().getWinSize();
-    _titleLabel = engine::Label::create(_title, kFont, kTitleSize);
+    _titleLabel = engine::Label::create(_title, kTitleFont, kTitleSize);
     if (_titleLabel) {
         _titleLabel->setColor(engine::Color3B{255, 255, 255});
         _titleLabel->setPosition(win.width / 2, win.height / 2 + 140);
-        addChild(_titleLabel.get());
+        _titleLabel->setPlateName("alert picture");
+        panel->addChild(_titleLabel.get());
     }
 
     _messageLabel =
@@ -44,7 +46,8 @@ bool OZCustomAlertView::init() {
     if (_messageLabel) {
         _messageLabel->setColor(engine::Color3B{31, 107, 139});
         _messageLabel->setPosition(win.width / 2 + 40, win.height / 2 - 80);
-        addChild(_messageLabel.get());
+        _messageLabel->setPlateName("alert picture");
+        panel->addChild(_messageLabel.get());
     }
     return true;
 }

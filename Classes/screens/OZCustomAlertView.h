@@ -23,7 +23,9 @@ class OZCustomAlertView : public engine::LayerColor {
   public:
     static constexpr const char* kBackground = "AlertBg3.png";
     static constexpr const char* kFont = "Marker Felt";
-    static constexpr float kTitleSize = 28.0f;
+    /// Titles are bold, as on every other panel.
+    static constexpr const char* kTitleFont = "Bold";
+    static constexpr float kTitleSize = 34.0f;
     static constexpr float kMessageSize = 30.0f;
 
     /// Made with the constructor and init(); null when init fails.

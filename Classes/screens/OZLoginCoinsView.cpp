@@ -75,7 +75,7 @@ bool OZLoginCoinsView::init() {
                                    engine::TextHAlignment::Center);
     if (!_title) return false;
     _title->setColor(engine::Color3B{102, 51, 0});
-    _title->setScale(s);
+    // The font size carries s already; scaling the node too would apply it twice.
     _title->setPosition(win.width / 2.0f, win.height / 2.0f + 160.0f * s);
     addChild(_title, 1);
 

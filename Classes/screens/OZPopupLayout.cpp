@@ -5,6 +5,7 @@
 #include "engine/Log.h"
 #include "engine/MenuItemImage.h"
 #include "engine/Sprite.h"
+#include "screens/OZScreenLayout.h"
 
 namespace popupLayout {
 
@@ -23,11 +24,14 @@ engine::MenuItem* makeButton(const char* popupName, const Button& button) {
 }  // namespace
 
 engine::Menu* build(engine::LayerColor* popup, const char* popupName, const char* background,
-                    Button left, Button right) {
+                    Button left, Button right, engine::Node** panel) {
     const engine::Size win = engine::Director::getInstance().getWinSize();
+    engine::Node* content = OZScreenLayout::addPanel(popup, OZScreenLayout::uiScale());
+    if (panel) *panel = content;
     if (engine::Sprite* picture = engine::Sprite::create(background)) {
         picture->setPosition(win.width / 2, win.height / 2);
-        popup->addChild(picture);
+        picture->setName(std::string(popupName) + " picture");
+        content->addChild(picture);
     } else {
         engine::logError("%s: background picture '%s' is missing; drawing without it", popupName,
                          background);
@@ -36,7 +40,7 @@ engine::Menu* build(engine::LayerColor* popup, const char* popupName, const char
         engine::Menu::createWithItems({makeButton(popupName, left), makeButton(popupName, right)});
     menu->alignItemsHorizontally(kButtonGap);
     menu->setPosition(win.width / 2, win.height / 2 - kButtonsBelowCentre);
-    popup->addChild(menu);
+    content->addChild(menu);
     return menu;
 }
 

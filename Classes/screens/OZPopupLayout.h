@@ -21,10 +21,13 @@ struct Button {
 };
 
 /// Adds the background picture at the window centre, then one menu with
-/// the left and right buttons centred at (W/2, H/2 - 145). A missing picture
-/// is logged (naming the popup) and left out. Returns the menu.
+/// the left and right buttons centred at (W/2, H/2 - 145), both in a panel
+/// node (window coordinates, scaled by the UI scale about the centre, so the
+/// popup keeps its 960x640 shape on any window). A missing picture is logged
+/// (naming the popup) and left out. Returns the menu; `panel`, when given,
+/// receives the panel node for the popup's other elements.
 engine::Menu* build(engine::LayerColor* popup, const char* popupName, const char* background,
-                    Button left, Button right);
+                    Button left, Button right, engine::Node** panel = nullptr);
 
 /// Closing a popup: it leaves its parent, the frame loop runs again and the
 /// dialog flag is cleared.

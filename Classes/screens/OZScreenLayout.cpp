@@ -1,5 +1,7 @@
 #include "screens/OZScreenLayout.h"
 
+#include <algorithm>
+
 #include "app/DataEnvironment.h"
 #include "app/GameTypes.h"
 #include "app/OZSceneManager.h"
@@ -11,6 +13,7 @@
 namespace {
 
 constexpr float kFallbackPictureWidth = 960.0f;
+constexpr float kFallbackPictureHeight = 640.0f;
 
 }  // namespace
 
@@ -19,16 +22,19 @@ engine::Size OZScreenLayout::winSize() {
 }
 
 float OZScreenLayout::computeScaleFactor() {
-    const float width = winSize().width;
+    const engine::Size win = winSize();
     engine::Sprite* picture = engine::Sprite::create(kScalePicture);
-    const float pictureWidth = picture ? picture->getContentSize().width : 0.0f;
-    if (pictureWidth <= 0.0f) {
+    engine::Size size = picture ? picture->getContentSize() : engine::Size();
+    if (size.width <= 0.0f || size.height <= 0.0f) {
         engine::logError(
-            "main menu: picture '%s' is missing; UI scale taken from a %g-wide picture",
-            kScalePicture, kFallbackPictureWidth);
-        return width / kFallbackPictureWidth;
+            "main menu: picture '%s' is missing; UI scale taken from a %gx%g picture",
+            kScalePicture, kFallbackPictureWidth, kFallbackPictureHeight);
+        size = engine::Size(kFallbackPictureWidth, kFallbackPictureHeight);
     }
-    return width / pictureWidth;
+    // Whichever side is shorter for its picture decides: on a window wider
+    // than the picture's shape (2400x1080) the width alone would make every
+    // screen taller than the window.
+    return std::min(win.width / size.width, win.height / size.height);
 }
 
 float OZScreenLayout::uiScale() {
@@ -60,6 +66,17 @@ engine::Sprite* OZScreenLayout::addBackground(engine::Node* parent, const std::s
     }
     parent->addChild(background, z);
     return background;
+}
+
+engine::Node* OZScreenLayout::addPanel(engine::Node* parent, float scale, int z) {
+    const engine::Size win = winSize();
+    engine::Node* panel = engine::Node::create();
+    panel->setContentSize(win);
+    panel->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+    panel->setPosition(win.width / 2.0f, win.height / 2.0f);
+    panel->setScale(scale);
+    parent->addChild(panel, z);
+    return panel;
 }
 
 engine::MenuItemSprite* OZScreenLayout::button(const std::string& normal,

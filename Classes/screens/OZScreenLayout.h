@@ -24,8 +24,10 @@ class OZScreenLayout {
 
     /// The window (design) size the screens lay themselves out in.
     static engine::Size winSize();
-    /// Window width / width of kScalePicture (window width / 960 when the
-    /// picture is missing). The main menu stores it; see uiScale.
+    /// The smaller of window width / width of kScalePicture and window
+    /// height / its height (a 960x640 picture when it is missing), so every
+    /// screen built on it fits the window on both axes. The main menu
+    /// stores it; see uiScale.
     static float computeScaleFactor();
     /// The stored UI scale factor (DataEnvironment::getScaleX), or the
     /// computed one when no main menu has stored one yet.
@@ -40,6 +42,11 @@ class OZScreenLayout {
     /// added to `parent` at `z`.
     static engine::Sprite* addBackground(engine::Node* parent, const std::string& file, int z,
                                          const char* screen);
+
+    /// A window-sized node added to `parent` whose own space is window
+    /// coordinates, scaled by `scale` about the window centre: a panel laid
+    /// out for 960x640 put in it keeps its shape and fits any window.
+    static engine::Node* addPanel(engine::Node* parent, float scale, int z = 0);
 
     /// A button from two picture files; null (logged) when the normal
     /// picture is missing.

@@ -12,11 +12,12 @@
 #include "engine/Menu.h"
 #include "engine/MenuItemImage.h"
 #include "engine/Sprite.h"
+#include "screens/OZScreenLayout.h"
 
 namespace {
 
 constexpr const char* kCaptionFont = "Marker Felt";
-constexpr float kCaptionSize = 27.0f;
+constexpr float kCaptionSize = 24.0f;
 constexpr float kMenuGap = 20.0f;
 
 engine::Size winSize() {
@@ -48,9 +49,11 @@ bool OZSettingView::init() {
     setKeypadEnabled(true);
 
     const engine::Size win = winSize();
+    // Laid out for 960x640; the panel scales it to the window.
+    _panel = OZScreenLayout::addPanel(this, OZScreenLayout::uiScale());
     if (engine::Sprite* background = engine::Sprite::create(kBackground)) {
         background->setPosition(win.width / 2, win.height / 2);
-        addChild(background);
+        _panel->addChild(background);
     } else {
         engine::logError("settings: background picture '%s' is missing; drawing without it",
                          kBackground);
@@ -75,7 +78,7 @@ engine::Sprite* OZSettingView::makeKnob(float rowY, bool on) {
         knob = engine::Sprite::create();
     }
     knob->setPosition(knobX(on), winSize().height / 2 + rowY);
-    addChild(knob, kKnobZOrder);
+    _panel->addChild(knob, kKnobZOrder);
     return knob;
 }
 
@@ -98,7 +101,7 @@ void OZSettingView::initAnotherMenu() {
          imageButton(kTrack, kTrack, [this](engine::Ref* s) { musicEffect(s); })});
     _switchMenu->alignItemsVertically(kMenuGap);
     _switchMenu->setPosition(win.width / 2 + 130, win.height / 2 - 20);
-    addChild(_switchMenu.get());
+    _panel->addChild(_switchMenu.get());
     pushMenu(_switchMenu.get());
 }
 
@@ -111,7 +114,7 @@ void OZSettingView::initMenu() {
                      [this](engine::Ref* s) { aboutCallback(s); })});
     _buttonMenu->alignItemsVertically(kMenuGap);
     _buttonMenu->setPosition(win.width / 2 - 170, win.height / 2 - 20);
-    addChild(_buttonMenu.get());
+    _panel->addChild(_buttonMenu.get());
     pushMenu(_buttonMenu.get());
 }
 
@@ -121,27 +124,24 @@ void OZSettingView::initListItemName() {
     const float rowYs[] = {kPushRowY, kMusicRowY, kEffectRowY};
     const char* keys[] = {"SETTING1", "SETTING2", "SETTING3"};
     std::vector<engine::MenuItem*> captions;
-    float scale = 1.0f;
     for (const char* key : keys) {
+        // Long texts wrap onto a second line in the gap between the row's
+        // icon and its track rather than shrinking below a readable size.
         engine::Label* label =
-            engine::Label::create(OZUtils::getLocaleString(key), kCaptionFont, kCaptionSize);
+            engine::Label::create(OZUtils::getLocaleString(key), kCaptionFont, kCaptionSize,
+                                  engine::Size(kCaptionMaxWidth, 0), engine::TextHAlignment::Center);
         label->setColor(engine::Color3B{255, 255, 255});
         engine::MenuItem* caption =
             engine::MenuItemLabel::create(label, [this](engine::Ref* s) { listMenuDoNothing(s); });
-        // Long texts shrink, all alike, to the gap between the row's icon
-        // and its track.
-        const float width = caption->getContentSize().width;
-        if (width > kCaptionMaxWidth) scale = std::min(scale, kCaptionMaxWidth / width);
         captions.push_back(caption);
     }
     _captionMenu = engine::Menu::createWithItems(captions);
     _captionMenu->setPosition(win.width / 2 + kCaptionOffsetX, menuY);
     for (size_t row = 0; row < captions.size(); ++row) {
-        captions[row]->setScale(scale);
         // Each caption on its switch's row.
         captions[row]->setPosition(0, win.height / 2 + rowYs[row] - menuY);
     }
-    addChild(_captionMenu.get());
+    _panel->addChild(_captionMenu.get());
     pushMenu(_captionMenu.get());
 }
 
@@ -150,7 +150,7 @@ void OZSettingView::initCloseButton() {
     _closeMenu = engine::Menu::createWithItems({imageButton(
         "CloseBtn.png", "CloseBtnP.png", [this](engine::Ref* s) { resumeCallback(s); })});
     _closeMenu->setPosition(win.width / 2 + 350, win.height / 2 + 150);
-    addChild(_closeMenu.get());
+    _panel->addChild(_closeMenu.get());
     pushMenu(_closeMenu.get());
 }
 

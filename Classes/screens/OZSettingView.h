@@ -37,10 +37,9 @@ class OZSettingView : public OZModalDialog {
     static constexpr int kKnobZOrder = 1;
     /// The row captions sit on their switches' rows, in the gap between the
     /// row's icon in the background picture and its track, centred at
-    /// W/2 + 17; when a text is wider than kCaptionMaxWidth all three
-    /// shrink alike until it fits.
+    /// W/2 + 17, wrapped to kCaptionMaxWidth (two lines fit a row).
     static constexpr float kCaptionOffsetX = 17.0f;
-    static constexpr float kCaptionMaxWidth = 88.0f;
+    static constexpr float kCaptionMaxWidth = 116.0f;
 
     static OZSettingView* create();
     bool init() override;
@@ -88,4 +87,5 @@ class OZSettingView : public OZModalDialog {
     engine::RefPtr<engine::Menu> _buttonMenu;
     engine::RefPtr<engine::Menu> _captionMenu;
     engine::RefPtr<engine::Menu> _closeMenu;
+    engine::Node* _panel = nullptr;  // what the panel shows, scaled to the window
 };

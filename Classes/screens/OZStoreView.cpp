@@ -176,10 +176,13 @@ void OZStoreView::drawPruchaseList() {
         }
         button->setTag(base + static_cast<int>(k));
         button->setScale(s);
+        button->setName("product " + product->getPurchaseId());
+        // In the button's own space: the button's scale already applies s.
         if (engine::Label* price = engine::Label::create(priceText(product->getPurchasePrice()),
-                                                         kPriceFont, kPriceSize * s)) {
+                                                         kPriceFont, kPriceSize)) {
             price->setColor(engine::Color3B{0, 0, 0});
-            price->setPosition(button->getContentSize().width / 2, kPriceAboveBottom * s);
+            price->setPosition(button->getContentSize().width / 2, kPriceAboveBottom);
+            price->setPlateName(button->getName());
             button->addChild(price);
         }
         const bool upper = tab != OZStoreModelData::kGoldTab || k < size_t(kGoldFirstRow);

@@ -42,8 +42,11 @@ OZCustomAlertView* OZUpdatePopup::getAlert() const {
 
 void OZUpdatePopup::onUpdate(engine::Ref*) {
     if (getAlert()) return;
+    // The play scene gives no text: the alert says what confirming does.
+    const std::string message =
+        _message.empty() ? OZUtils::getLocaleString("UPDATE_MESSAGE") : _message;
     OZCustomAlertView* alert =
-        OZCustomAlertView::create(OZUtils::getLocaleString("NEW_VERSION"), _message);
+        OZCustomAlertView::create(OZUtils::getLocaleString("NEW_VERSION"), message);
     if (!alert) return;
     alert->setDelegate(this);
     alert->setPosition(0, 0);

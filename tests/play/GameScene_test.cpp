@@ -154,7 +154,8 @@ TEST_P(GameSceneLayoutTest, ElementsSitWhereTheBottomBarFactorPutsThem) {
     GameScene* scene = startPlay();
     ASSERT_NE(scene, nullptr);
     const float s = data()->getScaleX();
-    EXPECT_FLOAT_EQ(s, w / 960.0f) << "the menu background's width fixes s";
+    EXPECT_FLOAT_EQ(s, std::min(w / 960.0f, h / 640.0f))
+        << "the menu background's shorter side for the window fixes s";
     const float t = scene->getBottomScale();
     EXPECT_FLOAT_EQ(t, w / 1100.0f);
     const bool big = t > 1.0f;

@@ -85,7 +85,10 @@ TEST_P(MainSceneLayoutTest, FixesTheScaleFactorAndLaysOutBySIt) {
 
 INSTANTIATE_TEST_SUITE_P(Frames, MainSceneLayoutTest,
                          ::testing::Values(FrameCase{{960, 640}, 1.0f},
-                                           FrameCase{{1280, 720}, 1280.0f / 960.0f}));
+                                           // The height is the shorter side for the picture.
+                                           FrameCase{{1280, 720}, 720.0f / 640.0f},
+                                           FrameCase{{2400, 1080}, 1080.0f / 640.0f},
+                                           FrameCase{{1280, 1280}, 1280.0f / 960.0f}));
 
 TEST_F(MainSceneTest, StartShowsTheRewardOnTheFirstStartOfEachDay) {
     struct Visit {

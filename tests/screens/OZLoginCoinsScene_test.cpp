@@ -174,8 +174,8 @@ TEST_P(LoginCoinsLayoutTest, LaysOutFiveCellsInARowWithTheirCaptions) {
     engine::Label* title = view->getTitleLabel();
     EXPECT_EQ(title->getPosition(), engine::Vec2(W / 2, H / 2 + 160 * k));
     EXPECT_EQ(title->getColor(), (engine::Color3B{102, 51, 0}));
-    EXPECT_FLOAT_EQ(title->getFontSize(), 28 * k);
-    EXPECT_FLOAT_EQ(title->getScale(), k);
+    // s once, in the font size: the title is drawn 28·s high, not 28·s².
+    EXPECT_FLOAT_EQ(title->getFontSize() * title->getScale(), 28 * k);
 
     const float l = k * view->getBox(0)->getContentSize().width;
     float x = (W - 5 * l) / 2 + l / 2;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "PanelTestSupport.h"
+#include "app/OZUtils.h"
 #include "engine/Label.h"
 #include "screens/OZCustomAlertView.h"
 
@@ -62,11 +63,13 @@ TEST_F(UpdatePopupTest, ConfirmingTheAlertLeavesThePopupWithTheGameRunning) {
     EXPECT_EQ(popup->getParent(), play);
 }
 
-TEST_F(UpdatePopupTest, WithoutTextsTheAlertHasAnEmptyMessage) {
+TEST_F(UpdatePopupTest, WithoutTextsTheAlertSaysWhatUpdatingDoes) {
     OZUpdatePopup* popup = show(OZUpdatePopup::create());
     tap(okButton());
     ASSERT_NE(popup->getAlert(), nullptr);
-    EXPECT_EQ(popup->getAlert()->getMessageLabel()->getString(), "");
+    EXPECT_EQ(popup->getAlert()->getMessageLabel()->getString(),
+              OZUtils::getLocaleString("UPDATE_MESSAGE"));
+    EXPECT_FALSE(popup->getAlert()->getMessageLabel()->getString().empty());
 }
 
 TEST_F(UpdatePopupTest, Screenshot) {
