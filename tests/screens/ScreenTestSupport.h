@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,8 @@
 #include "engine/SettingsStore.h"
 #include "screens/OZScreenLayout.h"
 #include "support/TestPaths.h"
+#include "support/Thumbnail.h"
+#include "engine/Image.h"
 
 namespace coral::test {
 
@@ -184,11 +187,16 @@ class ScreenshotTest : public ScreenTest {
         ScreenTest::TearDown();
         _canvas.reset();
     }
-    /// Saves the running scene and checks the file holds a picture.
+    /// Saves the running scene and compares it with its reference
+    /// thumbnail (support/Thumbnail.h says how to rewrite one).
     void shoot(const std::string& name) {
         const std::string path = screenshotPath(name);
         ASSERT_TRUE(director().saveScreenshot(path));
-        EXPECT_GT(std::filesystem::file_size(path), 10000u) << path << " looks empty";
+        std::string error;
+        const std::optional<engine::ImageData> frame = engine::loadImage(path, &error);
+        ASSERT_TRUE(frame) << path << ": " << error;
+        const std::string mismatch = matchReferenceThumbnail(name, *frame);
+        EXPECT_TRUE(mismatch.empty()) << mismatch;
     }
 
   private:
