@@ -36,7 +36,7 @@ void DesktopHost::setAdsVisible(bool show) {
         return;
     }
     if (!_banner) {
-        _banner = engine::LayerColor::create(engine::Color4B(16, 24, 48, 200), kBannerWidth,
+        _banner = engine::LayerColor::create(engine::Color4B{16, 24, 48, 200}, kBannerWidth,
                                              kBannerHeight);
         if (!_banner) return;
         if (engine::Label* text = engine::Label::create("Ad", "Bold", 28.0f)) {

@@ -121,7 +121,9 @@ TEST_P(CreditTableTest, ProductIdCreditsItsUnitsTimesTheCountAndSavesAtOnce) {
     EXPECT_EQ(saved.at(dataKey::kMagic3).asInt(), expected.ice);
     EXPECT_EQ(money.count(), c.gold > 0 ? 1 : 0);
     EXPECT_EQ(magic.count(), c.magicType != 0 ? 1 : 0);
-    if (c.magicType != 0) EXPECT_EQ(magic.last().asInt(), c.magicType);
+    if (c.magicType != 0) {
+        EXPECT_EQ(magic.last().asInt(), c.magicType);
+    }
 }
 
 TEST_P(CreditTableTest, Code91CreditsTheSameAsItsProductId) {

@@ -119,7 +119,9 @@ TEST_F(OZAudioManagerTest, EffectsPlayTheirFilesOnceOnlyWhileSwitchedOn) {
     }
     EXPECT_EQ(audio->filesOf(Kind::PlayEffect), expected);
     for (const engine::AudioRequest& r : audio->requests()) {
-        if (r.kind == Kind::PlayEffect) EXPECT_FALSE(r.loop) << r.file;
+        if (r.kind == Kind::PlayEffect) {
+            EXPECT_FALSE(r.loop) << r.file;
+        }
     }
 
     manager->stopAllEffect();

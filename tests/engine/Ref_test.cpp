@@ -85,7 +85,8 @@ TEST_F(RefTest, RefPtrOwnsOneReference) {
         EXPECT_EQ(object->getReferenceCount(), 2u);
         RefPtr<Tracked> b = a;
         EXPECT_EQ(object->getReferenceCount(), 3u);
-        b = b;  // self-assignment keeps the object
+        RefPtr<Tracked>& alias = b;
+        b = alias;  // self-assignment keeps the object
         EXPECT_EQ(object->getReferenceCount(), 3u);
         RefPtr<Tracked> c = std::move(b);
         EXPECT_FALSE(b);

@@ -21,7 +21,6 @@ namespace {
 using engine::Vec2;
 
 constexpr float kW = 960.0f;
-constexpr float kH = 640.0f;
 
 // Removes the fish as the controller would and notes where and when.
 struct RemovalRecorder : OZFishPathManagerDelegate {

@@ -55,7 +55,7 @@ TEST_F(AlertTest, ShowsItsCopiedTextsAndTwoButtonsUnderTheMiddle) {
     EXPECT_EQ(alert->getTitleLabel()->getPosition(), Vec2(kWinW / 2, kWinH / 2 + 140));
     EXPECT_EQ(alert->getMessageLabel()->getPosition(), Vec2(kWinW / 2 + 40, kWinH / 2 - 80));
     EXPECT_EQ(alert->getMessageLabel()->getDimensions(), engine::Size(300, 300));
-    EXPECT_EQ(alert->getMessageLabel()->getColor(), engine::Color3B(31, 107, 139));
+    EXPECT_EQ(alert->getMessageLabel()->getColor(), (engine::Color3B{31, 107, 139}));
 
     const std::vector<engine::Node*>& buttons = alert->getMenu()->getChildren();
     ASSERT_EQ(buttons.size(), 2u);

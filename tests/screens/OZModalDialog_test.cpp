@@ -38,7 +38,7 @@ class ModalDialogTest : public PanelTest {
 };
 
 TEST_F(ModalDialogTest, DimsTheWindowAndSwallowsEveryTouchWhenNoMenuIsRegistered) {
-    EXPECT_EQ(dialog->getColor(), engine::Color3B(0, 0, 0));
+    EXPECT_EQ(dialog->getColor(), (engine::Color3B{0, 0, 0}));
     EXPECT_EQ(dialog->getOpacity(), 125);
     EXPECT_EQ(dialog->getContentSize(), engine::Size(kWinW, kWinH));
 

@@ -86,7 +86,8 @@ TEST(TaskConditionRegistry, AllTwelveKindsResolveByName) {
         const std::string name = "TaskCondition" + std::to_string(n);
         RefPtr<TaskConditionBase> condition = TaskConditionBase::CreateObject(name);
         ASSERT_TRUE(condition) << name;
-        EXPECT_EQ(typeid(*condition), *kinds[n]) << name;
+        const TaskConditionBase& object = *condition;
+        EXPECT_EQ(typeid(object), *kinds[n]) << name;
         EXPECT_EQ(condition->getReferenceCount(), 1u) << name << ": the holder owns it alone";
         EXPECT_EQ(condition->getProgress(), 0);
         EXPECT_FALSE(condition->hasHandler()) << "no handler before initialisation";

@@ -99,6 +99,8 @@ class Label : public Node {
     ~Label() override;
 
   private:
+    // Only the full init makes a usable label; the bare one stays hidden.
+    using Node::init;
     void refresh();
 
     std::string _text;

@@ -129,6 +129,8 @@ class MenuItemLabel : public MenuItem {
     static constexpr float kSelectedZoom = 1.2f;
 
   private:
+    // Only the full init makes a usable label item; the bare one stays hidden.
+    using MenuItem::init;
     RefPtr<Node> _label;
     Color3B _colorBackup = Color3B::WHITE;
     Color3B _disabledColor{126, 126, 126};
@@ -167,6 +169,8 @@ class MenuItemSprite : public MenuItem {
     void setEnabled(bool enabled) override;
 
   private:
+    // Only the full init makes a usable sprite item; the bare one stays hidden.
+    using MenuItem::init;
     void replaceImage(RefPtr<Node>& slot, Node* image);
     void updateImagesVisibility();
 
@@ -202,6 +206,8 @@ class MenuItemToggle : public MenuItem {
     void setEnabled(bool enabled) override;
 
   private:
+    // Only the full init makes a usable toggle; the bare one stays hidden.
+    using MenuItem::init;
     RefVector<MenuItem> _subItems;
     size_t _selectedIndex = 0;
     MenuItem* _shown = nullptr;

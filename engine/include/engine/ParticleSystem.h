@@ -129,6 +129,8 @@ class ParticleSystem : public Node {
     ParticleSystem() = default;
 
   private:
+    // Only the full init makes a usable particle system; the bare one stays hidden.
+    using Node::init;
     void addParticle();
     float random11();
     Vec2 emitterOrigin() const;

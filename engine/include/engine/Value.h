@@ -15,49 +15,8 @@
 namespace engine {
 
 class Value;
+class ValueMap;
 using ValueVector = std::vector<Value>;
-
-/// String-keyed map that enumerates in insertion order. Setting an existing
-/// key keeps its position.
-class ValueMap {
-public:
-    using Entry = std::pair<std::string, Value>;
-    using const_iterator = std::vector<Entry>::const_iterator;
-    using iterator = std::vector<Entry>::iterator;
-
-    ValueMap() = default;
-    ValueMap(std::initializer_list<Entry> entries);
-    ValueMap(const ValueMap&) = default;
-    ValueMap(ValueMap&&) noexcept = default;
-    ValueMap& operator=(const ValueMap&) = default;
-    ValueMap& operator=(ValueMap&&) noexcept = default;
-
-    /// Inserts a null value when the key is missing.
-    Value& operator[](const std::string& key);
-    void set(const std::string& key, Value value);
-    /// Null pointer when missing.
-    const Value* find(const std::string& key) const;
-    Value* find(const std::string& key);
-    /// The value, or a shared null Value when missing.
-    const Value& at(const std::string& key) const;
-    bool contains(const std::string& key) const { return _index.count(key) != 0; }
-    bool erase(const std::string& key);
-    void clear();
-    size_t size() const { return _entries.size(); }
-    bool empty() const { return _entries.empty(); }
-
-    const_iterator begin() const { return _entries.begin(); }
-    const_iterator end() const { return _entries.end(); }
-    iterator begin() { return _entries.begin(); }
-    iterator end() { return _entries.end(); }
-
-    bool operator==(const ValueMap& o) const;
-    bool operator!=(const ValueMap& o) const { return !(*this == o); }
-
-private:
-    std::vector<Entry> _entries;
-    std::unordered_map<std::string, size_t> _index;
-};
 
 class Value {
 public:
@@ -133,6 +92,49 @@ private:
     std::string _s;
     std::unique_ptr<ValueVector> _array;
     std::unique_ptr<ValueMap> _map;
+};
+
+
+/// String-keyed map that enumerates in insertion order. Setting an existing
+/// key keeps its position.
+class ValueMap {
+public:
+    using Entry = std::pair<std::string, Value>;
+    using const_iterator = std::vector<Entry>::const_iterator;
+    using iterator = std::vector<Entry>::iterator;
+
+    ValueMap() = default;
+    ValueMap(std::initializer_list<Entry> entries);
+    ValueMap(const ValueMap&) = default;
+    ValueMap(ValueMap&&) noexcept = default;
+    ValueMap& operator=(const ValueMap&) = default;
+    ValueMap& operator=(ValueMap&&) noexcept = default;
+
+    /// Inserts a null value when the key is missing.
+    Value& operator[](const std::string& key);
+    void set(const std::string& key, Value value);
+    /// Null pointer when missing.
+    const Value* find(const std::string& key) const;
+    Value* find(const std::string& key);
+    /// The value, or a shared null Value when missing.
+    const Value& at(const std::string& key) const;
+    bool contains(const std::string& key) const { return _index.count(key) != 0; }
+    bool erase(const std::string& key);
+    void clear();
+    size_t size() const { return _entries.size(); }
+    bool empty() const { return _entries.empty(); }
+
+    const_iterator begin() const { return _entries.begin(); }
+    const_iterator end() const { return _entries.end(); }
+    iterator begin() { return _entries.begin(); }
+    iterator end() { return _entries.end(); }
+
+    bool operator==(const ValueMap& o) const;
+    bool operator!=(const ValueMap& o) const { return !(*this == o); }
+
+private:
+    std::vector<Entry> _entries;
+    std::unordered_map<std::string, size_t> _index;
 };
 
 /// A Value carried as a reference-counted object: the payload of

@@ -86,7 +86,7 @@ std::string formatDouble(double d) {
 
 }  // namespace
 
-const Value Value::Null;
+const Value Value::Null{};
 
 // ---- ValueMap ----
 
