@@ -22,9 +22,7 @@ OZCustomAlertView::OZCustomAlertView(std::string title, std::string message)
     : _title(std::move(title)), _message(std::move(message)) {}
 
 bool OZCustomAlertView::init() {
-    if (!LayerColor::initWithColor(engine::Color4B{0, 0, 0, popupLayout::kDimOpacity})) {
-        return false;
-    }
+    if (!OZModalDialog::init()) return false;
     engine::Node* panel = nullptr;
     _menu = popupLayout::build(
         this, "alert", kBackground,

@@ -2,15 +2,15 @@
 // A two-button confirmation alert with a title and a message over a dimmed
 // window. Cancel and Confirm report to the delegate (if any), then the
 // alert closes itself: it leaves its parent, the frame loop resumes and the
-// player data store's dialog flag is cleared. It takes no touches of its
-// own beyond its buttons.
+// player data store's dialog flag is cleared. Like every dialog it takes
+// every touch while it is up and hands them only to its buttons.
 //
 // The texts are copied when the alert is made, so callers may pass
 // temporaries.
 
 #include <string>
 
-#include "engine/LayerColor.h"
+#include "screens/OZModalDialog.h"
 #include "engine/Ref.h"
 #include "screens/OZCustomAlertViewDelegate.h"
 
@@ -19,7 +19,7 @@ class Label;
 class Menu;
 }  // namespace engine
 
-class OZCustomAlertView : public engine::LayerColor {
+class OZCustomAlertView : public OZModalDialog {
   public:
     static constexpr const char* kBackground = "AlertBg3.png";
     static constexpr const char* kFont = "Marker Felt";

@@ -1,7 +1,11 @@
 #pragma once
 // A dimmed full-window layer that takes every touch first and hands it only
 // to the menus its panel registered with pushMenu, so nothing underneath
-// reacts while the panel is open.
+// (the play scene, its top bar) reacts while the panel is open. It is the
+// base of every dialog over the play scene: the settings panel, the store,
+// the rate and update popups and the confirmation alert. Of two open
+// dialogs, the one drawn on top takes the touches (equal priorities go to
+// the topmost handler).
 //
 // It is a targeted, swallowing touch handler at kTouchPriority (ahead of
 // every menu) while it is in the running scene. A touch that begins is

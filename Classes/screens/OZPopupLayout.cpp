@@ -23,7 +23,7 @@ engine::MenuItem* makeButton(const char* popupName, const Button& button) {
 
 }  // namespace
 
-engine::Menu* build(engine::LayerColor* popup, const char* popupName, const char* background,
+engine::Menu* build(OZModalDialog* popup, const char* popupName, const char* background,
                     Button left, Button right, engine::Node** panel) {
     const engine::Size win = engine::Director::getInstance().getWinSize();
     engine::Node* content = OZScreenLayout::addPanel(popup, OZScreenLayout::uiScale());
@@ -41,6 +41,7 @@ engine::Menu* build(engine::LayerColor* popup, const char* popupName, const char
     menu->alignItemsHorizontally(kButtonGap);
     menu->setPosition(win.width / 2, win.height / 2 - kButtonsBelowCentre);
     content->addChild(menu);
+    popup->pushMenu(menu);
     return menu;
 }
 

@@ -4,12 +4,11 @@
 
 #include <string>
 
-#include "engine/LayerColor.h"
 #include "engine/Menu.h"
+#include "screens/OZModalDialog.h"
 
 namespace popupLayout {
 
-inline constexpr uint8_t kDimOpacity = 125;
 /// Gap between the two buttons and how far below the centre they sit.
 inline constexpr float kButtonGap = 5.0f;
 inline constexpr float kButtonsBelowCentre = 145.0f;
@@ -24,9 +23,10 @@ struct Button {
 /// the left and right buttons centred at (W/2, H/2 - 145), both in a panel
 /// node (window coordinates, scaled by the UI scale about the centre, so the
 /// popup keeps its 960x640 shape on any window). A missing picture is logged
-/// (naming the popup) and left out. Returns the menu; `panel`, when given,
+/// (naming the popup) and left out. The menu is registered with the dialog,
+/// so it alone takes touches. Returns the menu; `panel`, when given,
 /// receives the panel node for the popup's other elements.
-engine::Menu* build(engine::LayerColor* popup, const char* popupName, const char* background,
+engine::Menu* build(OZModalDialog* popup, const char* popupName, const char* background,
                     Button left, Button right, engine::Node** panel = nullptr);
 
 /// Closing a popup: it leaves its parent, the frame loop runs again and the

@@ -11,9 +11,7 @@ OZRateItePopUp* OZRateItePopUp::create() {
 }
 
 bool OZRateItePopUp::init() {
-    if (!LayerColor::initWithColor(engine::Color4B{0, 0, 0, popupLayout::kDimOpacity})) {
-        return false;
-    }
+    if (!OZModalDialog::init()) return false;
     _menu = popupLayout::build(
         this, "rate prompt", kBackground,
         {"rateLaterN.png", "rateLaterP.png",

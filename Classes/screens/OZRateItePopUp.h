@@ -2,16 +2,17 @@
 // The prompt asking the player to rate the game. "Rate it" stores
 // "K_USER_DATA_RATED" = 1 (the prompt never comes again), "later" stores 0
 // (it may come on a later visit); both flush the settings store and close
-// the prompt, resuming the frame loop and clearing the dialog flag.
+// the prompt, resuming the frame loop and clearing the dialog flag. While it
+// is up nothing under it takes touches (OZModalDialog).
 
-#include "engine/LayerColor.h"
+#include "screens/OZModalDialog.h"
 #include "engine/Ref.h"
 
 namespace engine {
 class Menu;
 }  // namespace engine
 
-class OZRateItePopUp : public engine::LayerColor {
+class OZRateItePopUp : public OZModalDialog {
   public:
     static constexpr const char* kBackground = "MarkBg2.png";
 

@@ -25,9 +25,7 @@ OZUpdatePopup::OZUpdatePopup(std::string message, std::string extra)
     : _message(std::move(message)), _extra(std::move(extra)) {}
 
 bool OZUpdatePopup::init() {
-    if (!LayerColor::initWithColor(engine::Color4B{0, 0, 0, popupLayout::kDimOpacity})) {
-        return false;
-    }
+    if (!OZModalDialog::init()) return false;
     _menu = popupLayout::build(
         this, "update popup", kBackground,
         {"rateLaterN.png", "rateLaterP.png",

@@ -4,13 +4,13 @@
 // Either answer of that alert closes only the alert, which resumes the
 // frame loop and clears the dialog flag while this popup stays on screen.
 //
-// The popup's own buttons are held off while its alert is up: the alert's
-// buttons sit where the popup's do, and the popup's menu would otherwise
-// take their taps.
+// While it is up nothing under it takes touches (OZModalDialog); while its
+// alert is up the alert, drawn on top, takes them all, and the popup's own
+// buttons are held off as well.
 
 #include <string>
 
-#include "engine/LayerColor.h"
+#include "screens/OZModalDialog.h"
 #include "engine/Ref.h"
 #include "screens/OZCustomAlertView.h"
 #include "screens/OZCustomAlertViewDelegate.h"
@@ -19,7 +19,7 @@ namespace engine {
 class Menu;
 }  // namespace engine
 
-class OZUpdatePopup : public engine::LayerColor, public OZCustomAlertViewDelegate {
+class OZUpdatePopup : public OZModalDialog, public OZCustomAlertViewDelegate {
   public:
     static constexpr const char* kBackground = "UpdateBg.png";
     static constexpr int kAlertZOrder = 101;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -747,6 +748,74 @@ TEST_F(GameSceneTest, TheTaskListCoversTheScreenByShiftingThePlayLayer) {
     EXPECT_EQ(scene->getPosition(), Vec2(0, 0));
     EXPECT_EQ(list->getParent(), nullptr);
     EXPECT_FALSE(Director::getInstance().isPaused());
+}
+
+// While any dialog is up, a tap on the top bar's menu button (drawn under
+// it) does nothing; the dialog's own buttons still work, and once the
+// dialog has closed the menu button works again. Over the update popup its
+// alert is the dialog on top.
+TEST_F(GameSceneTest, NothingUnderAnOpenDialogTakesATapTheTopBarIncluded) {
+    GameScene* scene = startPlay();
+    ASSERT_NE(scene, nullptr);
+    OZTopBarView* bar = scene->getTopBarController()->getView();
+    auto windowPointOf = [](const engine::Node* node) {
+        const engine::Vec2 world = node->getParent()->convertToWorldSpace(node->getPosition());
+        return Director::getInstance().convertDesignToWindow(world);
+    };
+    auto tapOn = [&](const engine::Node* node) {
+        shell->tap(windowPointOf(node));
+        shell->step();
+    };
+    auto firstItem = [](engine::Menu* menu) {
+        return dynamic_cast<engine::MenuItem*>(menu->getChildren().front());
+    };
+    engine::SettingsStore::getInstance().setBoolForKey(dataKey::kNeedUpdate, true);
+
+    struct Case {
+        const char* name;
+        std::function<engine::Menu*()> open;  // the menu that closes the dialog
+    };
+    const Case cases[] = {
+        {"rate prompt",
+         [&] {
+             scene->onRateItPopUp();
+             return childOf<OZRateItePopUp>(scene)->getMenu();
+         }},
+        {"update popup",
+         [&] {
+             scene->onUpdatePopUp();
+             return childOf<OZUpdatePopup>(scene)->getMenu();
+         }},
+        {"update alert",
+         [&] {
+             scene->onUpdatePopUp();
+             OZUpdatePopup* update = childOf<OZUpdatePopup>(scene);
+             update->onUpdate(nullptr);
+             return update->getAlert()->getMenu();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::Menu* closeMenu = c.open();
+        ASSERT_NE(closeMenu, nullptr);
+        tapOn(bar->getMenuButton());
+        shell->advance(0.5f);
+        EXPECT_FALSE(bar->isOpen()) << "the drop-down stays shut under the dialog";
+
+        tapOn(firstItem(closeMenu));
+        if (OZUpdatePopup* update = childOf<OZUpdatePopup>(scene)) {
+            EXPECT_EQ(update->getAlert(), nullptr) << "the alert took the tap";
+            update->onUpdateLater(nullptr);
+        }
+        EXPECT_EQ(childOf<OZRateItePopUp>(scene), nullptr);
+        EXPECT_EQ(childOf<OZUpdatePopup>(scene), nullptr);
+        EXPECT_FALSE(data()->isShowDialog());
+        tapOn(bar->getMenuButton());
+        shell->advance(0.5f);
+        EXPECT_TRUE(bar->isOpen()) << "the bar works again once the dialog is gone";
+        tapOn(bar->getMenuButton());
+        shell->advance(0.5f);
+    }
 }
 
 TEST_F(GameSceneTest, TopBarButtonsOpenTheirDialogs) {
