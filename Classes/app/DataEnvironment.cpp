@@ -123,6 +123,11 @@ std::string decimal(int value) {
     return std::to_string(value);
 }
 
+void postOpenIsland(int n) {
+    const engine::ValueMap payload{{ozkey::kDaoId, Value(decimal(n))}};
+    OZEventBus::dispatchEvent(OZEVENT_OPEN_ISLAND, &payload);
+}
+
 }  // namespace
 
 DataEnvironment* DataEnvironment::sharedData() {
@@ -307,8 +312,8 @@ bool DataEnvironment::fisheryCanOpen(int n) const {
 }
 
 void DataEnvironment::setFisheryOpen(int n) {
-    const engine::ValueMap payload{{ozkey::kDaoId, Value(decimal(n))}};
-    OZEventBus::dispatchEvent(OZEVENT_OPEN_ISLAND, &payload);
+    if (n >= 2 && n <= kFisheryCount && fisheryIsOpen(n)) return;
+    postOpenIsland(n);
     switch (n) {
         case 2:
             _fishery2Open = true;
@@ -332,6 +337,8 @@ std::string DataEnvironment::checkFisheryOpen() {
         const bool shouldBeOpen = getCurLevel() > rule.aboveLevel;
         if (flag != shouldBeOpen) {
             flag = shouldBeOpen;
+            // The open-fishery tasks hear of it whichever way it opened.
+            if (shouldBeOpen) postOpenIsland(rule.fishery);
             return OZUtils::getLocaleString(rule.textKey);
         }
     }

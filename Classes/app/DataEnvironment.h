@@ -91,9 +91,11 @@ class DataEnvironment {
     bool fisheryIsOpen(int n) const;
     bool fisheryCanOpen(int n) const;
     /// Posts "OZEVENT_OPEN_ISLAND" {"daoid": n}, then opens fishery n (2..4).
+    /// A fishery 2..4 that is already open posts nothing: each opens once.
     void setFisheryOpen(int n);
     /// Opens (or closes) at most one fishery by the automatic level rule and
-    /// returns its text, or "".
+    /// returns its text, or "". A fishery it opens is announced with
+    /// "OZEVENT_OPEN_ISLAND" like one opened by hand, after its flag is set.
     std::string checkFisheryOpen();
     /// The "GUN_UNLOCK" text for the cannon unlocked exactly at this level,
     /// or "".

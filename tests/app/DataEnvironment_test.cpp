@@ -347,6 +347,34 @@ TEST_F(DataEnvironmentTest, SetFisheryOpenPostsBeforeOpening) {
     EXPECT_TRUE(d->fisheryIsOpen(3));
 }
 
+// The open-fishery tasks listen for the announcement, so every opening
+// posts it, automatic or by hand, and each fishery only once.
+TEST_F(DataEnvironmentTest, EveryFisheryOpeningIsAnnouncedOnce) {
+    DataEnvironment* d = at(4);
+    EventRecorder recorder({OZEVENT_OPEN_ISLAND});
+    std::vector<bool> openWhenPosted;
+    int target = 0;
+    OZEventBus::addEventListener(OZEVENT_OPEN_ISLAND, &target, [&](engine::Ref* record) {
+        openWhenPosted.push_back(d->fisheryIsOpen(OZEventBus::payloadInt(record, "daoid")));
+    });
+    d->setCurLevel(5);
+    d->checkFisheryOpen();
+    d->checkFisheryOpen();  // nothing new
+    d->setFisheryOpen(2);   // by hand, but already open
+    d->setCurLevel(12);
+    d->setFisheryOpen(3);   // by hand first
+    d->checkFisheryOpen();  // the rule now agrees: nothing to announce
+    d->setCurLevel(25);
+    d->checkFisheryOpen();
+    d->checkFisheryOpen();
+    OZEventBus::removeEventListener(OZEVENT_OPEN_ISLAND, &target);
+
+    EXPECT_EQ(recorder.values(OZEVENT_OPEN_ISLAND, "daoid"),
+              (std::vector<std::string>{"2", "3", "4"}));
+    EXPECT_EQ(openWhenPosted, (std::vector<bool>{true, false, true}))
+        << "an automatic opening is announced once open; one by hand before";
+}
+
 TEST_F(DataEnvironmentTest, FisheryCanOpenByHandAtTenTwentyFiveAndThirtyFive) {
     const struct { int fishery, below, at; } cases[] = {{2, 9, 10}, {3, 24, 25}, {4, 34, 35}};
     for (const auto& c : cases) {

@@ -108,6 +108,25 @@ INSTANTIATE_TEST_SUITE_P(Balances, RichPlayer, ::testing::Values(2995, 5000, 100
                              return "Gold" + std::to_string(info.param);
                          });
 
+// Level 4 with its bar full: the first catch raises the level to 5, which
+// opens fishery 2 by the level rule and completes "Coral Explorer".
+TEST(TaskSession, AFisheryOpenedByLevellingUpCompletesItsAchievement) {
+    constexpr int kCoralExplorer = 18;
+    const std::string dir = preparedPlayer("e2e-level-fishery");
+    seedSetting(dir, "K_USER_LEVEL", integer(4));
+    seedSetting(dir, "K_USER_EXP", integer(3000));
+    const SessionResult run =
+        runSession(dir, "play", intoPlayAgain() + shootAt(kMiddleShots) + "wait 3\n");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    ASSERT_FALSE(run.named("OZEVENT_LEVEL_UP").empty()) << run.eventText;
+
+    const std::vector<LoggedEvent> opened = run.named("OZEVENT_OPEN_ISLAND");
+    ASSERT_EQ(opened.size(), 1u) << run.eventText;
+    EXPECT_EQ(opened[0].payload.at("daoid"), "2");
+    EXPECT_EQ(completionsByTask(run)[kCoralExplorer], 1) << run.eventText;
+    EXPECT_EQ(run.value("K_USER_FISHERY2"), "true");
+}
+
 // Kill instants around the completion of "Big Spender" by the first shot:
 // when a line of the event log appears, and some milliseconds after it
 // (the program runs some hundred game seconds per wall second, so these

@@ -101,6 +101,28 @@ TEST_F(ShippedTaskData, EveryConditionGetsACountingObject) {
     EXPECT_FALSE(OZTimingTaskManager::sharedInstance()->getTimedTaskList().empty());
 }
 
+// The open-fishery achievements complete when the level rule opens the
+// fishery during play, the way a player gets there.
+TEST_F(ShippedTaskData, LevellingUpOpensFisheriesAndCompletesTheirAchievements) {
+    launch(true);
+    EventLog completions({OZEVENT_TASK_COMPLETE});
+    post(OZEVENT_GAME_ENTER_MAIN_VIEW);
+    DataEnvironment* player = DataEnvironment::sharedData();
+    for (int level : {5, 10, 25}) {
+        player->setCurLevel(level);
+        player->checkFisheryOpen();
+    }
+    std::vector<int> done;
+    for (const ValueMap& event : completions.of(OZEVENT_TASK_COMPLETE)) {
+        done.push_back(event.at("tid").asInt());
+    }
+    // 18 opens fishery 2 (level 5), 19 fishery 4 (level 25).
+    EXPECT_NE(std::find(done.begin(), done.end(), 18), done.end());
+    EXPECT_NE(std::find(done.begin(), done.end(), 19), done.end());
+    EXPECT_EQ(std::count(done.begin(), done.end(), 18), 1);
+    EXPECT_EQ(std::count(done.begin(), done.end(), 19), 1);
+}
+
 // Fires every shipped task's completion through the real manager in play,
 // from balances just short of each "hold gold" goal and from large ones, so
 // that its reward crosses the others' thresholds: each task completes at
