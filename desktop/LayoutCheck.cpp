@@ -188,7 +188,9 @@ class Checker {
     bool putAway(const Node* node) const {
         const Node* top = node;
         while (top->getParent() && top->getParent() != _root) top = top->getParent();
-        return top != node && !contentRect(top).intersectsRect(_visible);
+        const Rect shown = intersection(contentRect(top), _visible);
+        return top != node && (shown.size.width <= LayoutCheck::kTolerance ||
+                               shown.size.height <= LayoutCheck::kTolerance);
     }
 
     size_t drawIndex(const Node* node) const {

@@ -1,5 +1,7 @@
 #include "screens/OZMissionCell.h"
 
+#include <algorithm>
+
 #include <vector>
 
 #include "app/DataEnvironment.h"
@@ -26,6 +28,7 @@ constexpr float kStartScaleX = 0.6f;
 constexpr float kStartScaleY = 0.8f;
 // Used when the card picture is missing, so the layout still holds.
 constexpr float kFallbackCardHeight = 130.0f;
+constexpr int kTextZOrder = 2;
 
 // A menu that only answers touches inside the visible part of the scroll
 // view it lies in (its content is drawn clipped, its items are not).
@@ -85,15 +88,19 @@ bool OZMissionCell::init() {
     _icon->setPosition(90 * s, _cardHeight / 2);
     addChild(_icon.get());
 
-    // The text fills the space right of the icon.
-    const float iconRight = 90 * s + _icon->getContentSize().width / 2;
-    const float textX = iconRight + (_cardWidth - iconRight) / 2 + 20 * s;
-    _label = engine::Label::create("", kFont, kFontSize, engine::Size(_cardWidth - 130, 60),
+    // The text fills the space right of the icon, clear of its ring, in a
+    // size that stays readable as the window grows.
+    const float iconRight = 90 * s + kIconMaxSide / 2;
+    const float textLeft = iconRight + 14 * s;
+    const float textRight = w / 4 + 10 + _cardWidth / 2 - 16 * s;
+    _label = engine::Label::create("", kFont, kFontSize * s,
+                                   engine::Size(std::max(1.0f, textRight - textLeft), 60 * s),
                                    engine::TextHAlignment::Left, engine::TextVAlignment::Center);
     if (_label) {
         _label->setColor(kTextColor);
-        _label->setPosition(textX, _cardHeight - 80);
-        addChild(_label.get());
+        _label->setPosition((textLeft + textRight) / 2, _cardHeight - 80);
+        // Above the lock of an achievement not yet earned: the name stays readable.
+        addChild(_label.get(), kTextZOrder);
     }
     return true;
 }
@@ -129,9 +136,12 @@ void OZMissionCell::showIcon(const std::string& icon) {
         return;
     }
     _icon->setSpriteFrame(frame);
+    // One factor for both sides, so a round ring stays round.
     const engine::Size size = _icon->getContentSize();
-    if (size.width > kIconMaxSide) _icon->setScaleX(kIconWideScaleBase / size.width);
-    if (size.height > kIconMaxSide) _icon->setScaleY(kIconMaxSide / size.height);
+    float scale = 1.0f;
+    if (size.width > kIconMaxSide) scale = std::min(scale, kIconWideScaleBase / size.width);
+    if (size.height > kIconMaxSide) scale = std::min(scale, kIconMaxSide / size.height);
+    _icon->setScale(scale);
 }
 
 void OZMissionCell::setData(const engine::ValueMap& record, bool taskTab) {

@@ -134,7 +134,8 @@ bool OZMissionView::init() {
     for (const auto& [key, x] : {std::pair<const char*, float>{"TASK_TEXT", W / 4},
                                  std::pair<const char*, float>{"ARCHIVE_TEXT", 3 * W / 4}}) {
         engine::Label* caption =
-            engine::Label::create(OZUtils::getLocaleString(key), kCaptionFont, kCaptionSize);
+            engine::Label::create(OZUtils::getLocaleString(key), kCaptionFont,
+                                  kCaptionSize * DataEnvironment::sharedData()->getScaleX());
         if (!caption) continue;
         caption->setColor(kCaptionColor);
         caption->setPosition(x, H - 102 * g);

@@ -39,7 +39,7 @@ class OZSettingView : public OZModalDialog {
     /// row's icon in the background picture and its track, centred at
     /// W/2 + 17, wrapped to kCaptionMaxWidth (two lines fit a row).
     static constexpr float kCaptionOffsetX = 17.0f;
-    static constexpr float kCaptionMaxWidth = 116.0f;
+    static constexpr float kCaptionMaxWidth = 100.0f;
 
     static OZSettingView* create();
     bool init() override;

@@ -210,7 +210,8 @@ TEST_F(MissionScreenTest, IconsComeFromTheTaskOrFallBackToTheLogo) {
 
     engine::Sprite* named = card("1")->getIcon();
     EXPECT_EQ(named->getContentSize(), engine::Size(144, 144));
-    EXPECT_FLOAT_EQ(named->getScaleX(), 70.0f / 144);
+    // One factor on both sides, the tighter one: the round ring stays round.
+    EXPECT_FLOAT_EQ(named->getScaleX(), 68.0f / 144);
     EXPECT_FLOAT_EQ(named->getScaleY(), 68.0f / 144);
 
     engine::Sprite* unknown = card("2")->getIcon();
