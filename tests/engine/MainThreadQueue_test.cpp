@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -14,7 +15,8 @@ using engine::MainThreadQueue;
 namespace {
 
 TEST(MainThreadQueueTest, WorkFromOtherThreadsRunsOnDrainInPostingOrder) {
-    MainThreadQueue queue;  // its creator is its main thread
+    MainThreadQueue queue;
+    queue.bindToCurrentThread();
     constexpr int kThreads = 4;
     constexpr int kPerThread = 500;
     std::vector<std::vector<int>> seen(kThreads);
@@ -45,6 +47,7 @@ TEST(MainThreadQueueTest, WorkFromOtherThreadsRunsOnDrainInPostingOrder) {
 
 TEST(MainThreadQueueTest, WorkPostedWhileDrainingWaitsForTheNextDrain) {
     MainThreadQueue queue;
+    queue.bindToCurrentThread();
     std::vector<std::string> order;
     queue.post([&] {
         order.push_back("first");
@@ -60,6 +63,7 @@ TEST(MainThreadQueueTest, WorkPostedWhileDrainingWaitsForTheNextDrain) {
 
 TEST(MainThreadQueueTest, DrainOffTheMainThreadRunsNothing) {
     MainThreadQueue queue;
+    queue.bindToCurrentThread();
     bool ran = false;
     queue.post([&] { ran = true; });
     {
@@ -74,6 +78,7 @@ TEST(MainThreadQueueTest, DrainOffTheMainThreadRunsNothing) {
 
 TEST(MainThreadQueueTest, ThrowingWorkKeepsTheRestForLater) {
     MainThreadQueue queue;
+    queue.bindToCurrentThread();
     std::vector<int> order;
     queue.post([&] { order.push_back(1); });
     queue.post([] { throw std::runtime_error("boom"); });
@@ -82,6 +87,54 @@ TEST(MainThreadQueueTest, ThrowingWorkKeepsTheRestForLater) {
     EXPECT_EQ(order, (std::vector<int>{1}));
     queue.drain();
     EXPECT_EQ(order, (std::vector<int>{1, 3}));
+}
+
+// A loader thread that touches the queue first (an asynchronous texture
+// load started before any shell exists) must not become the main thread.
+TEST(MainThreadQueueTest, NoThreadIsMainUntilOneIsBound) {
+    std::unique_ptr<MainThreadQueue> queue;
+    bool ranOnLoader = false;
+    std::thread loader([&] {
+        queue = std::make_unique<MainThreadQueue>();
+        queue->post([&] { ranOnLoader = true; });
+        EXPECT_FALSE(queue->isMainThread());
+        engine::ScopedLogCapture log;
+        queue->drain();
+        EXPECT_TRUE(log.contains("before any thread was bound"));
+    });
+    loader.join();
+    EXPECT_FALSE(ranOnLoader);
+    EXPECT_FALSE(queue->isBound());
+    EXPECT_FALSE(queue->isMainThread());
+
+    queue->bindToCurrentThread();
+    bool ranOnMain = false;
+    queue->post([&] { ranOnMain = true; });
+    queue->drain();
+    EXPECT_TRUE(ranOnLoader);
+    EXPECT_TRUE(ranOnMain);
+}
+
+// A recreated surface may bring a new render thread: binding again moves
+// the main thread there, and the old one is refused from then on.
+TEST(MainThreadQueueTest, BindingAgainMovesTheMainThread) {
+    MainThreadQueue queue;
+    queue.bindToCurrentThread();
+    int runs = 0;
+    queue.post([&] { ++runs; });
+    std::thread renderThread([&] {
+        queue.bindToCurrentThread();
+        EXPECT_TRUE(queue.isMainThread());
+        queue.drain();
+    });
+    renderThread.join();
+    EXPECT_EQ(runs, 1);
+    EXPECT_FALSE(queue.isMainThread());
+    queue.post([&] { ++runs; });
+    engine::ScopedLogCapture log;
+    queue.drain();
+    EXPECT_TRUE(log.contains("off the main thread"));
+    EXPECT_EQ(runs, 1);
 }
 
 }  // namespace

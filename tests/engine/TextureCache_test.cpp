@@ -10,7 +10,9 @@
 #include <thread>
 
 #include "RenderTestSupport.h"
+#include "engine/Director.h"
 #include "engine/FileUtils.h"
+#include "engine/HeadlessShell.h"
 #include "engine/Log.h"
 #include "engine/MainThreadQueue.h"
 #include "support/TestPaths.h"
@@ -23,6 +25,7 @@ namespace {
 class TextureCacheTest : public ::testing::Test {
   protected:
     void SetUp() override {
+        MainThreadQueue::getInstance().bindToCurrentThread();
         setLogLevel(LogLevel::Info);
         _searchPaths = FileUtils::getInstance().getSearchPaths();
         _dir = makeScratchDir(::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -155,6 +158,41 @@ TEST_F(TextureCacheTest, ShutdownDropsPendingLoadsAndLoadingResumesAfter) {
     waitForLoads();
     ASSERT_NE(loaded, nullptr);
     EXPECT_EQ(loaded->getPixelsWide(), 64);
+}
+
+// A load started before any shell exists, with the director first made on
+// another thread: the shell's thread, not the loader's nor the director's
+// creator, is the one its callback runs on.
+TEST(TextureCacheBinding, AsyncLoadBeforeTheShellCallsBackOnTheShellThread) {
+    const std::string dir = makeScratchDir("AsyncLoadBeforeTheShell");
+    writePng(dir + "/early.png", 4, 4, [](int, int) { return kGreen; });
+    std::thread([] { Director::getInstance(); }).join();
+
+    bool called = false;
+    bool onShellThread = false;
+    Texture2D* loaded = nullptr;
+    TextureCache::getInstance().addImageAsync(dir + "/early.png", [&](Texture2D* texture) {
+        called = true;
+        loaded = texture;
+        onShellThread = MainThreadQueue::getInstance().isMainThread();
+    });
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (MainThreadQueue::getInstance().pending() == 0 &&
+           std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_GT(MainThreadQueue::getInstance().pending(), 0u) << "the loader never finished";
+
+    HeadlessShell shell(Size(64, 64));
+    ScopedLogCapture log;
+    shell.step(1.0f / 60);
+    EXPECT_TRUE(called);
+    EXPECT_TRUE(onShellThread);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->getPixelsWide(), 4);
+    EXPECT_FALSE(log.contains("main thread"));
+    TextureCache::getInstance().shutdown();
+    TextureCache::getInstance().removeAllTextures();
 }
 
 }  // namespace

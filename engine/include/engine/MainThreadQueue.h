@@ -22,16 +22,25 @@ public:
     void drain();
     size_t pending() const;
 
-    /// The thread that calls this becomes the main thread (the director does
-    /// it at start-up).
+    /// The thread that calls this becomes the main thread. Nothing binds
+    /// implicitly: the shells bind the thread that starts them, the Android
+    /// glue the thread that calls nativeInit (a recreated surface may come
+    /// with a new render thread, which then takes over).
     void bindToCurrentThread() { _mainThread.store(std::this_thread::get_id()); }
-    bool isMainThread() const { return std::this_thread::get_id() == _mainThread.load(); }
+    bool isBound() const { return _mainThread.load() != std::thread::id(); }
+    /// False on every thread while unbound.
+    bool isMainThread() const {
+        const std::thread::id bound = _mainThread.load();
+        return bound != std::thread::id() && std::this_thread::get_id() == bound;
+    }
 
 private:
     mutable std::mutex _mutex;
     std::vector<std::function<void()>> _work;
     // Atomic: a host may rebind from a new render thread while callbacks ask.
-    std::atomic<std::thread::id> _mainThread{std::this_thread::get_id()};
+    // Starts unbound: whichever thread happens to touch the queue first (a
+    // texture loader, a host callback) must not become the main thread.
+    std::atomic<std::thread::id> _mainThread{};
 };
 
 }  // namespace engine

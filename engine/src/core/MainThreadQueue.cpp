@@ -16,6 +16,11 @@ void MainThreadQueue::post(std::function<void()> work) {
 }
 
 void MainThreadQueue::drain() {
+    if (!isBound()) {
+        logError("MainThreadQueue::drain called before any thread was bound as the main "
+                 "thread; nothing run");
+        return;
+    }
     if (!isMainThread()) {
         logError("MainThreadQueue::drain called off the main thread; nothing run");
         return;

@@ -5,12 +5,15 @@
 
 #include "engine/Director.h"
 #include "engine/KeypadDispatcher.h"
+#include "engine/MainThreadQueue.h"
 #include "engine/Renderer.h"
 #include "engine/TouchDispatcher.h"
 
 namespace engine {
 
 HeadlessShell::HeadlessShell(Size frameSize, Renderer* renderer) {
+    // The thread that starts the shell runs its frames.
+    MainThreadQueue::getInstance().bindToCurrentThread();
     Director& director = Director::getInstance();
     director.setFrameSize(frameSize);
     if (renderer) {

@@ -19,6 +19,7 @@
 #include "engine/HeadlessShell.h"
 #include "engine/KeypadDispatcher.h"
 #include "engine/Log.h"
+#include "engine/MainThreadQueue.h"
 #include "engine/MessageBox.h"
 #include "engine/Renderer.h"
 #include "engine/SDLRenderer.h"
@@ -123,6 +124,8 @@ WindowShell::~WindowShell() {
 }
 
 bool WindowShell::open() {
+    // The thread that opens the window runs its frames.
+    MainThreadQueue::getInstance().bindToCurrentThread();
     if (_window) return true;
     // A finger must not also arrive as a mouse click (or the reverse): each
     // would become a second touch.

@@ -68,7 +68,6 @@ Director::Director() {
     _actionManager = std::make_unique<ActionManager>();
     _touchDispatcher = std::make_unique<TouchDispatcher>();
     _keypadDispatcher = std::make_unique<KeypadDispatcher>();
-    MainThreadQueue::getInstance().bindToCurrentThread();
     updateFitting();
 }
 
