@@ -10,6 +10,7 @@
 #include "Art.h"
 #include "Draw.h"
 #include "Filters.h"
+#include "FisheryCards.h"
 #include "Scenery.h"
 #include "Widgets.h"
 
@@ -210,14 +211,14 @@ void drawMenus(Catalog& catalog) {
     catalog.addImage("btn_left_tap.png", arrowButton(true, true));
     catalog.addImage("btn_right.png", arrowButton(false, false));
     catalog.addImage("btn_right_tap.png", arrowButton(false, true));
-    const FisheryInfo fisheries[] = {
-        {Reef::Lagoon, "Shallow Lagoon", "x1", ""},
-        {Reef::CoralGarden, "Coral Garden", "x2", "Opens at level 5"},
-        {Reef::Kelp, "Deep Kelp Forest", "x5", "Opens at level 10"},
-        {Reef::Abyss, "The Abyss", "x10", "Opens at level 25"},
-    };
-    for (int n = 1; n <= 4; ++n) {
-        catalog.addImage("fishery" + std::to_string(n) + ".png", fisheryCard(n, fisheries[n - 1]));
+    const Reef reefs[] = {Reef::Lagoon, Reef::CoralGarden, Reef::Kelp, Reef::Abyss};
+    for (const FisheryCardText& card : kFisheryCards) {
+        const std::string opens =
+            card.opensAtLevel > 0 ? "Opens at level " + std::to_string(card.opensAtLevel) : "";
+        catalog.addImage(
+            "fishery" + std::to_string(card.fishery) + ".png",
+            fisheryCard(card.fishery, {reefs[card.fishery - 1], card.name, card.multiplier,
+                                       opens.c_str()}));
     }
     catalog.addImage("btn_fishery2.png",
                      labelButton(200, 64, "PLAY", kGreen, false, 32, Glyph::Play));
