@@ -177,9 +177,27 @@ std::string AdsAndroid::getPrice(const std::string& key) {
     return engine::SettingsStore::getInstance().getStringForKey(key);
 }
 
+bool AdsAndroid::isHostWritableKey(const std::string& key) {
+    if (key.empty()) return false;
+    // The host owns its prices and its two switches; every key the game
+    // keeps for itself (the player's "K_USER_" keys, the task cache, the
+    // login days) stays out of its reach, whatever the host sends.
+    if (key == dataKey::kHideWall || key == dataKey::kNeedUpdate) return true;
+    static constexpr const char* kGamePrefixes[] = {"K_USER_", "OZDATACACHE_"};
+    for (const char* prefix : kGamePrefixes) {
+        if (key.rfind(prefix, 0) == 0) return false;
+    }
+    return key != dataKey::kPreLogDay && key != dataKey::kConLogDay;
+}
+
 void AdsAndroid::setPrice(const std::string& key, const std::string& value) {
     if (key.empty()) {
         engine::logWarning("host: setPrice with an empty key ignored");
+        return;
+    }
+    if (!isHostWritableKey(key)) {
+        engine::logWarning("host: setPrice('%s') refused: the game keeps that key; nothing changed",
+                           key.c_str());
         return;
     }
     engine::SettingsStore& store = engine::SettingsStore::getInstance();

@@ -95,8 +95,15 @@ class AdsAndroid {
     // Settings written by the host (main thread) ------------------------------
     /// The stored string under key, or "" when none is stored.
     static std::string getPrice(const std::string& key);
-    /// Stores the value under key and flushes. An empty key is refused.
+    /// Stores the value under key and flushes. An empty key, or one the
+    /// game keeps for itself (see isHostWritableKey), is refused with a log
+    /// line and changes nothing.
     static void setPrice(const std::string& key, const std::string& value);
+    /// Whether the host may write this key: product prices and any other
+    /// key of its own, "K_USER_HIDE_WALL" and "NEED_UPDATE"; not the
+    /// player's "K_USER_" keys, the task cache ("OZDATACACHE_") or the
+    /// login days ("PreLogDay", "ConLogDay").
+    static bool isHostWritableKey(const std::string& key);
     /// Stores "K_USER_HIDE_WALL" = !show and flushes.
     static void setAdWallShow(bool show);
 

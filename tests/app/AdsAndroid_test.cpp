@@ -299,3 +299,44 @@ TEST_F(AdsAndroidTest, PriceFromAnotherThreadGivesUpWhenNoFrameComes) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(AdsAndroidTest, HostCannotOverwriteTheGamesOwnKeys) {
+    DataEnvironment* d = data();
+    d->addGold(2200);
+    d->setCurLevel(12);
+    d->saveData();
+    auto& store = engine::SettingsStore::getInstance();
+    store.setStringForKey("OZDATACACHE_TASKSTATEDATA", "ta0100");
+    store.setIntegerForKey(dataKey::kPreLogDay, 19000);
+    store.flush();
+    const engine::ValueMap before = savedSettings();
+
+    const char* refused[] = {dataKey::kDataInit,   dataKey::kGold,       dataKey::kLevel,
+                             dataKey::kMagic2,     dataKey::kDataRated,  dataKey::kLoginTime,
+                             dataKey::kPreLogDay,  dataKey::kConLogDay,  "K_USER_ANYTHING_NEW",
+                             "OZDATACACHE_TASKSTATEDATA", "OZDATACACHE_TASK_CONDITION_DATA"};
+    for (const char* key : refused) {
+        engine::ScopedLogCapture log;
+        AdsAndroid::setPrice(key, "-7");
+        EXPECT_EQ(log.count(key), 1u) << key;
+    }
+    EXPECT_EQ(savedSettings(), before);
+
+    // The next launch is not a first run and keeps the balance.
+    DataEnvironment::resetForTesting();
+    store.reload();
+    EXPECT_EQ(data()->getCurGold(), 2500);
+    EXPECT_EQ(data()->getCurLevel(), 12);
+}
+
+TEST_F(AdsAndroidTest, HostKeepsWritingItsOwnKeys) {
+    for (const char* key : {"com.fishing.glod1", "91.fishing.magic3", dataKey::kHideWall,
+                            dataKey::kNeedUpdate, "some.future.product"}) {
+        AdsAndroid::setPrice(key, "1");
+        EXPECT_EQ(savedSettings().at(key).asString(), "1") << key;
+    }
+}
+
+}  // namespace
