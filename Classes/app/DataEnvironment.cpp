@@ -2,10 +2,14 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
+#include <cmath>
+#include <optional>
 
 #include "app/OZEventBus.h"
 #include "app/OZEvents.h"
 #include "app/OZUtils.h"
+#include "engine/Log.h"
 #include "engine/NotificationCenter.h"
 #include "engine/SettingsStore.h"
 #include "engine/Value.h"
@@ -170,33 +174,61 @@ void DataEnvironment::build() {
 
 void DataEnvironment::loadFromStore() {
     SettingsStore& s = SettingsStore::getInstance();
-    setCurMagicCount(s.getIntegerForKey(dataKey::kMagic1), kMagicLightning);
-    setCurMagicCount(s.getIntegerForKey(dataKey::kMagic2), kMagicNet);
-    setCurMagicCount(s.getIntegerForKey(dataKey::kMagic3), kMagicIce);
-    setCurGold(s.getIntegerForKey(dataKey::kGold));
-    setCurLevel(s.getIntegerForKey(dataKey::kLevel));
-    setCurExp(s.getIntegerForKey(dataKey::kExp));
-    setCurEnergry(s.getIntegerForKey(dataKey::kEnergy));
-    setCurBgMusicVolume(s.getIntegerForKey(dataKey::kBgVolume));
-    setCurMusicVolume(s.getIntegerForKey(dataKey::kVolume));
+    setCurMagicCount(loadInt(dataKey::kMagic1, 0, INT_MAX, kFirstRunMagicCount), kMagicLightning);
+    setCurMagicCount(loadInt(dataKey::kMagic2, 0, INT_MAX, kFirstRunMagicCount), kMagicNet);
+    setCurMagicCount(loadInt(dataKey::kMagic3, 0, INT_MAX, kFirstRunMagicCount), kMagicIce);
+    setCurGold(loadInt(dataKey::kGold, 0, INT_MAX, kFirstRunGold));
+    const int level = loadInt(dataKey::kLevel, 1, kMaxLevel, 1);
+    setCurLevel(level);
+    // Saved experience never fills its level (the surplus became levels),
+    // so a larger value cannot have been saved and must not grant levels.
+    const int expCap = level >= kMaxLevel ? 0 : getExpByLevel(level);
+    setCurExp(loadInt(dataKey::kExp, 0, expCap, 0));
+    setCurEnergry(loadInt(dataKey::kEnergy, 0, kMaxEnergy, 0));
+    setCurBgMusicVolume(loadInt(dataKey::kBgVolume, 0, kMaxVolume, kMaxVolume));
+    setCurMusicVolume(loadInt(dataKey::kVolume, 0, kMaxVolume, kMaxVolume));
     setRemoveAd(s.getBoolForKey(dataKey::kRemoveAd));
-    setCoinCost(s.getIntegerForKey(dataKey::kCoinCost));
-    setDoubleExpTime(s.getFloatForKey(dataKey::kDoubleExpTime));
+    setCoinCost(loadInt(dataKey::kCoinCost, 0, INT_MAX, 0));
+    setDoubleExpTime(
+        static_cast<float>(loadNumber(dataKey::kDoubleExpTime, 0.0, kMaxDoubleExpTime, 0.0)));
     _fishery2Open = s.getBoolForKey(dataKey::kFishery2);
     _fishery3Open = s.getBoolForKey(dataKey::kFishery3);
     _fishery4Open = s.getBoolForKey(dataKey::kFishery4);
 }
 
+double DataEnvironment::loadNumber(const char* key, double min, double max, double fallback) {
+    SettingsStore& s = SettingsStore::getInstance();
+    const std::optional<double> stored = s.getNumberForKey(key);
+    if (!stored || std::isnan(*stored)) {
+        const std::string text = s.hasKey(key) ? "'" + s.getStringForKey(key) + "'" : "missing";
+        engine::logWarning("player data: %s is %s, not a number; using %g", key, text.c_str(),
+                           fallback);
+        return fallback;
+    }
+    const double value = std::clamp(*stored, min, max);
+    if (value != *stored) {
+        engine::logWarning("player data: %s = %g is outside %g..%g; using %g", key, *stored, min,
+                           max, value);
+    }
+    return value;
+}
+
+int DataEnvironment::loadInt(const char* key, int min, int max, int fallback) {
+    // Whole numbers only: a fraction is dropped toward zero, as the integer
+    // reads of the settings store do.
+    return static_cast<int>(std::trunc(loadNumber(key, min, max, fallback)));
+}
+
 void DataEnvironment::initFirstRun() {
-    setCurMagicCount(3, kMagicLightning);
-    setCurMagicCount(3, kMagicNet);
-    setCurMagicCount(3, kMagicIce);
-    setCurGold(300);
+    setCurMagicCount(kFirstRunMagicCount, kMagicLightning);
+    setCurMagicCount(kFirstRunMagicCount, kMagicNet);
+    setCurMagicCount(kFirstRunMagicCount, kMagicIce);
+    setCurGold(kFirstRunGold);
     setCurLevel(1);
     setCurExp(0);
     setCurEnergry(0);
-    setCurBgMusicVolume(100);
-    setCurMusicVolume(100);
+    setCurBgMusicVolume(kMaxVolume);
+    setCurMusicVolume(kMaxVolume);
     _fishery2Open = _fishery3Open = _fishery4Open = false;
     setRemoveAd(false);
     setCoinCost(0);

@@ -53,6 +53,14 @@ class DataEnvironment {
   public:
     static constexpr int kMaxLevel = 40;
     static constexpr int kFisheryCount = 4;
+    static constexpr int kFirstRunGold = 300;
+    static constexpr int kFirstRunMagicCount = 3;
+    static constexpr int kMaxVolume = 100;
+    /// A full laser charge (the play scene's energy dial).
+    static constexpr int kMaxEnergy = 500;
+    /// Far more double-experience time than any run of purchases stacks;
+    /// a larger stored value is damage.
+    static constexpr double kMaxDoubleExpTime = 1000.0 * 3600.0;
 
     static DataEnvironment* sharedData();
     /// Drops the instance so the next sharedData() builds it again from the
@@ -183,6 +191,10 @@ class DataEnvironment {
     void build();
     void loadFromStore();
     void initFirstRun();
+    // A stored number clamped to [min, max]; a missing or unreadable one
+    // gives `fallback`. Both cases are logged with the key.
+    static double loadNumber(const char* key, double min, double max, double fallback);
+    static int loadInt(const char* key, int min, int max, int fallback);
 
     float _scaleX = 0.0f;
     int _curGold = 0;

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cmath>
 
 #include "app/AppTestSupport.h"
 #include "app/OZEvents.h"
+#include "engine/Log.h"
 #include "engine/SettingsStore.h"
 
 using coral::test::EventRecorder;
@@ -500,6 +502,102 @@ TEST_F(DataEnvironmentTest, RateByFisheryFollowsTheCurrentFishery) {
     DataEnvironment* d = data();
     d->setCurFishery(3);
     EXPECT_FLOAT_EQ(d->getRateByFishery(), 5.0f);
+}
+
+}  // namespace
+
+namespace {
+
+// One tampered or damaged value in an otherwise sound save: what it loads
+// as, and that the log names its key.
+struct LoadedValueCase {
+    const char* name;
+    const char* key;
+    engine::Value stored;  // Null: the key is missing
+    int (*read)(DataEnvironment*);
+    int expected;
+    bool logged = true;
+};
+
+int gold(DataEnvironment* d) { return d->getCurGold(); }
+int lightning(DataEnvironment* d) { return d->getCurMagicCount(kMagicLightning); }
+int ice(DataEnvironment* d) { return d->getCurMagicCount(kMagicIce); }
+int level(DataEnvironment* d) { return d->getCurLevel(); }
+int exp(DataEnvironment* d) { return d->getCurExp(); }
+int energy(DataEnvironment* d) { return d->getCurEnergry(); }
+int volume(DataEnvironment* d) { return d->getCurBgMusicVolume(); }
+int coinCost(DataEnvironment* d) { return d->getCoinCost(); }
+int doubleExpTime(DataEnvironment* d) { return static_cast<int>(d->getDoubleExpTime()); }
+
+const LoadedValueCase kLoadedValues[] = {
+    {"NegativeGold", dataKey::kGold, engine::Value(-5), gold, 0},
+    {"MinusInfiniteGold", dataKey::kGold, engine::Value(-INFINITY), gold, 0},
+    {"HugeNegativeGold", dataKey::kGold, engine::Value(-1e20), gold, 0},
+    {"HugeGold", dataKey::kGold, engine::Value(1e20), gold, INT_MAX},
+    {"GoldAsNumberText", dataKey::kGold, engine::Value("2500"), gold, 2500, false},
+    {"GoldNotANumber", dataKey::kGold, engine::Value("lots"), gold, 300},
+    {"GoldNaN", dataKey::kGold, engine::Value(NAN), gold, 300},
+    {"GoldMissing", dataKey::kGold, engine::Value(), gold, 300},
+    {"NegativeMagicCount", dataKey::kMagic1, engine::Value(-3), lightning, 0},
+    {"MagicCountNotANumber", dataKey::kMagic3, engine::Value("x"), ice, 3},
+    {"LevelZero", dataKey::kLevel, engine::Value(0), level, 1},
+    {"LevelHuge", dataKey::kLevel, engine::Value(1e12), level, 40},
+    // At level 7 a bar holds 9000: more cannot have been saved, and must
+    // not turn into levels.
+    {"ExpBeyondItsLevel", dataKey::kExp, engine::Value(5000000), exp, 9000},
+    {"NegativeExp", dataKey::kExp, engine::Value(-1), exp, 0},
+    {"EnergyBeyondAFullCharge", dataKey::kEnergy, engine::Value(99999), energy, 500},
+    {"VolumeAbove100", dataKey::kBgVolume, engine::Value(300), volume, 100},
+    {"NegativeCoinCost", dataKey::kCoinCost, engine::Value(-10), coinCost, 0},
+    {"NegativeDoubleExpTime", dataKey::kDoubleExpTime, engine::Value(-60.0), doubleExpTime, 0},
+    {"InfiniteDoubleExpTime", dataKey::kDoubleExpTime, engine::Value(INFINITY), doubleExpTime,
+     3600000},
+};
+
+class LoadedValueTest : public DataEnvironmentTest,
+                        public ::testing::WithParamInterface<LoadedValueCase> {};
+
+TEST_P(LoadedValueTest, IsClampedToItsRangeAndLoggedWithItsKey) {
+    const LoadedValueCase& c = GetParam();
+    // A sound save of a level-7 player ...
+    SettingsStore& s = settings();
+    s.setBoolForKey(dataKey::kDataInit, true);
+    s.setIntegerForKey(dataKey::kMagic1, 4);
+    s.setIntegerForKey(dataKey::kMagic2, 4);
+    s.setIntegerForKey(dataKey::kMagic3, 4);
+    s.setIntegerForKey(dataKey::kGold, 1000);
+    s.setIntegerForKey(dataKey::kLevel, 7);
+    s.setIntegerForKey(dataKey::kExp, 100);
+    s.setIntegerForKey(dataKey::kEnergy, 10);
+    s.setIntegerForKey(dataKey::kBgVolume, 50);
+    s.setIntegerForKey(dataKey::kVolume, 50);
+    s.setIntegerForKey(dataKey::kCoinCost, 1);
+    s.setFloatForKey(dataKey::kDoubleExpTime, 0.0f);
+    // ... with one value changed, then read back from the file.
+    if (c.stored.isNull())
+        s.removeKey(c.key);
+    else
+        s.setValueForKey(c.key, c.stored);
+    ASSERT_TRUE(s.flush());
+    s.reload();
+
+    engine::ScopedLogCapture log;
+    DataEnvironment* d = data();
+    EXPECT_EQ(c.read(d), c.expected);
+    EXPECT_EQ(log.count(c.key), c.logged ? 1u : 0u) << ::testing::PrintToString(log.lines());
+    EXPECT_EQ(d->getCurLevel(), std::string(c.key) == dataKey::kLevel ? c.expected : 7);
+}
+
+INSTANTIATE_TEST_SUITE_P(Save, LoadedValueTest, ::testing::ValuesIn(kLoadedValues),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DataEnvironmentTest, SoundSaveLoadsWithoutAWord) {
+    data()->addGold(100);
+    DataEnvironment::resetForTesting();
+    settings().reload();
+    engine::ScopedLogCapture log;
+    EXPECT_EQ(data()->getCurGold(), 400);
+    EXPECT_TRUE(log.lines().empty()) << ::testing::PrintToString(log.lines());
 }
 
 }  // namespace

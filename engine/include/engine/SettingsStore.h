@@ -11,6 +11,7 @@
 // (a string "12" reads as the integer 12); setting a key to a value of
 // another type replaces it. Main thread only.
 
+#include <optional>
 #include <string>
 
 #include "engine/Value.h"
@@ -26,11 +27,19 @@ public:
     float getFloatForKey(const std::string& key, float defaultValue = 0.0f);
     std::string getStringForKey(const std::string& key, const std::string& defaultValue = "");
     bool hasKey(const std::string& key);
+    /// The stored value as a number, when it is one: a bool, an integer, a
+    /// real, or a string that holds nothing but a number (spaces around it
+    /// allowed). Empty when the key is missing or holds anything else, so
+    /// a caller can tell "0" from "unreadable". Infinities and NaN are
+    /// returned as they are.
+    std::optional<double> getNumberForKey(const std::string& key);
 
     void setBoolForKey(const std::string& key, bool value);
     void setIntegerForKey(const std::string& key, int value);
     void setFloatForKey(const std::string& key, float value);
     void setStringForKey(const std::string& key, const std::string& value);
+    /// Stores any value as it is (the typed setters above are the usual way).
+    void setValueForKey(const std::string& key, Value value) { store(key, std::move(value)); }
     void removeKey(const std::string& key);
 
     /// Writes the file if anything changed since the last flush. Returns

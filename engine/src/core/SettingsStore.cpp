@@ -116,6 +116,31 @@ std::string SettingsStore::getStringForKey(const std::string& key,
     return isScalar(v) ? v->asString() : defaultValue;
 }
 
+std::optional<double> SettingsStore::getNumberForKey(const std::string& key) {
+    ensureLoaded();
+    const Value* v = _values.find(key);
+    if (!v) return std::nullopt;
+    switch (v->getType()) {
+        case Value::Type::Bool:
+        case Value::Type::Int:
+        case Value::Type::Float:
+            return v->asDouble();
+        case Value::Type::String: {
+            const std::string& text = v->asString();
+            const char* begin = text.c_str();
+            char* end = nullptr;
+            errno = 0;
+            const double number = std::strtod(begin, &end);
+            if (end == begin) return std::nullopt;
+            while (*end == ' ' || *end == '\t' || *end == '\n' || *end == '\r') ++end;
+            if (static_cast<size_t>(end - begin) != text.size()) return std::nullopt;
+            return number;  // out-of-range texts give +-HUGE_VAL, which callers clamp
+        }
+        default:
+            return std::nullopt;
+    }
+}
+
 bool SettingsStore::hasKey(const std::string& key) {
     ensureLoaded();
     return _values.contains(key);
