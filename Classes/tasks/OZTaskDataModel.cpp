@@ -1,5 +1,6 @@
 #include "tasks/OZTaskDataModel.h"
 
+#include <algorithm>
 #include <set>
 
 #include "app/OZEventBus.h"
@@ -392,6 +393,24 @@ ValueMap OZTaskDataModel::convertConditions(const std::string& text) {
     return result;
 }
 
+namespace {
+
+// A cached progress text as a count of 0 or more; anything else is logged
+// with its condition id and read as the nearest count.
+int restoredProgress(const std::string& tcid, const Value& cached) {
+    const std::string& text = cached.asString();
+    const bool numeric = !text.empty() && text.find_first_not_of("+-0123456789") ==
+                                              std::string::npos;
+    const int progress = cached.asInt();
+    if (!numeric || progress < 0) {
+        engine::logWarning("task cache: progress '%s' of condition %s is not a count; using %d",
+                           text.c_str(), tcid.c_str(), std::max(progress, 0));
+    }
+    return std::max(progress, 0);
+}
+
+}  // namespace
+
 ValueMap OZTaskDataModel::resetTaskState() {
     ValueMap data = formatData(makeUserTaskInfo());
     ValueMap& tasks = data[taskKey::kTaskList].asMap();
@@ -419,9 +438,9 @@ ValueMap OZTaskDataModel::resetTaskState() {
         const std::string key = std::to_string(tcid);
         if (const Value* cached = values.find(key)) {
             // Stored as the number it reads as, so a damaged text cannot
-            // spread into later writes.
-            record.set(taskKey::kValue,
-                       Value(std::to_string(cached->asMap().at(taskKey::kValue).asInt())));
+            // spread into later writes. Progress only counts up from 0.
+            const int progress = restoredProgress(key, cached->asMap().at(taskKey::kValue));
+            record.set(taskKey::kValue, Value(std::to_string(progress)));
         } else {
             values.set(key, Value(ValueMap{{taskKey::kValue, Value("0")}}));
         }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include <map>
 #include <string>
 
@@ -204,6 +206,13 @@ INSTANTIATE_TEST_SUITE_P(
                                   "00000",
                                   "00000",
                                   {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 9}}},
+                      RestoreCase{"ProgressOutsideACount",
+                                  "ta00000",
+                                  "con00000",
+                                  "1_-5,2_99999999999,3_-99999999999",
+                                  "00000",
+                                  "00000",
+                                  {{0, 0}, {1, 0}, {2, INT_MAX}, {3, 0}, {4, 0}}},
                       RestoreCase{"OnlyTheTaskEntryPresent", "ta10", "empty", "empty", "10000",
                                   "00000", kNoProgress}),
     [](const ::testing::TestParamInfo<RestoreCase>& info) { return info.param.name; });
