@@ -202,13 +202,13 @@ void AdsAndroid::setPrice(const std::string& key, const std::string& value) {
     }
     engine::SettingsStore& store = engine::SettingsStore::getInstance();
     store.setStringForKey(key, value);
-    if (!store.flush()) engine::logError("host: price '%s' kept in memory only", key.c_str());
+    store.flush();  // a failure is reported by the store
 }
 
 void AdsAndroid::setAdWallShow(bool show) {
     engine::SettingsStore& store = engine::SettingsStore::getInstance();
     store.setBoolForKey(dataKey::kHideWall, !show);
-    if (!store.flush()) engine::logError("host: offer-wall switch kept in memory only");
+    store.flush();  // a failure is reported by the store
 }
 
 std::string AdsAndroid::getPriceFromAnyThread(const std::string& key,

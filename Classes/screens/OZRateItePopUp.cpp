@@ -32,9 +32,6 @@ void OZRateItePopUp::answer(int rated) {
     engine::RefPtr<OZRateItePopUp> self(this);
     engine::SettingsStore& settings = engine::SettingsStore::getInstance();
     settings.setIntegerForKey(dataKey::kDataRated, rated);
-    if (!settings.flush()) {
-        engine::logError("rate prompt: the answer could not be written to %s; it is kept in memory",
-                         settings.getFilePath().c_str());
-    }
+    settings.flush();  // a failure is reported by the store
     popupLayout::close(this);
 }

@@ -187,14 +187,25 @@ void OZTaskDataModel::setData(ValueObject* data) {
 }
 
 void OZTaskDataModel::cacheData(float) {
-    if (!_dirty) return;
-    _dirty = false;
-    writeCache();
+    if (_dirty) {
+        _dirty = false;
+        stageCache();
+    }
+    auto& store = engine::SettingsStore::getInstance();
+    if (!store.isDirty()) {
+        _unsavedTicks = 0;  // a save point wrote it already
+        return;
+    }
+    if (++_unsavedTicks < kTicksPerFileWrite) return;
+    _unsavedTicks = 0;
+    store.flush();  // a failure is reported by the store
 }
 
 void OZTaskDataModel::cacheDataForce() {
     if (!_data) return;
-    writeCache();
+    stageCache();
+    _unsavedTicks = 0;
+    engine::SettingsStore::getInstance().flush();
 }
 
 void OZTaskDataModel::stageCache() {
@@ -209,15 +220,6 @@ void OZTaskDataModel::stageCache() {
     store.setStringForKey(
         taskKey::kCacheConditionState,
         taskKey::kConditionStatePrefix + _summary.at(taskKey::kConditionState).asString());
-}
-
-void OZTaskDataModel::writeCache() {
-    stageCache();
-    auto& store = engine::SettingsStore::getInstance();
-    if (!store.flush()) {
-        engine::logError("task progress could not be written to %s; it is kept in memory",
-                         store.getFilePath().c_str());
-    }
 }
 
 void OZTaskDataModel::initTaskConfig() {

@@ -33,6 +33,10 @@
 class OZTaskDataModel : public BaseModel {
   public:
     static constexpr float kCacheInterval = 5.0f;
+    /// Task progress changes with nearly every shot; the periodic write
+    /// puts it into the settings store every tick but writes the file at
+    /// most this often (any save point of the game writes it sooner).
+    static constexpr int kTicksPerFileWrite = 6;
 
     static OZTaskDataModel* sharedInstance();
     /// Drops the instance (timer and listener included); the next
@@ -57,10 +61,14 @@ class OZTaskDataModel : public BaseModel {
     void setData(engine::ValueObject* data);
     bool isDirty() const { return _dirty; }
 
-    /// Periodic write: only when dirty; clears the flag.
+    /// Periodic write, every kCacheInterval: when dirty, puts the task
+    /// state into the settings store and clears the flag. That is a
+    /// deferred write: the file follows at the next save point (any
+    /// SettingsStore::flush, e.g. the player data's saveData) or, when none
+    /// comes, after kTicksPerFileWrite ticks with unsaved changes.
     void cacheData(float dt);
-    /// Immediate write of whatever task data there is; the dirty flag is
-    /// left as it was.
+    /// Save point: puts whatever task data there is into the store and
+    /// writes the file at once; the dirty flag is left as it was.
     void cacheDataForce();
     /// Puts the task cache into the settings store without flushing it:
     /// the next flush, whoever makes it, writes it together with whatever
@@ -98,10 +106,11 @@ class OZTaskDataModel : public BaseModel {
     void loadConditions(const std::string& file);
     void loadOperations(const std::string& file);
     void reportInconsistencies() const;
-    void writeCache();
 
     bool _initialised = false;
     bool _dirty = false;
+    // Ticks that found the settings store holding unwritten changes.
+    int _unsavedTicks = 0;
     engine::ValueMap _taskConfig;
     // tid -> {tcid -> condition row}
     engine::ValueMap _conditionsByTask;

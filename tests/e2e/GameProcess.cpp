@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -157,7 +158,7 @@ namespace {
 using KillCheck = std::function<bool()>;
 
 SessionResult runGameWatched(const std::vector<std::string>& args, const std::string& workDir,
-                             const KillCheck& killWhen, int delayMs) {
+                             const KillCheck& killWhen, int delayMs, long fileSizeLimit = -1) {
     SessionResult result;
     const std::string exe = gameExecutable();
     if (exe.empty()) {
@@ -182,6 +183,11 @@ SessionResult runGameWatched(const std::vector<std::string>& args, const std::st
         ::dup2(out, STDOUT_FILENO);
         ::dup2(out, STDERR_FILENO);
         if (::chdir(workDir.c_str()) != 0) ::_exit(126);
+        if (fileSizeLimit >= 0) {
+            const rlimit limit{static_cast<rlim_t>(fileSizeLimit),
+                               static_cast<rlim_t>(fileSizeLimit)};
+            if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(125);
+        }
         ::execve(exe.c_str(), argp.data(), envp.data());
         ::_exit(127);
     }
@@ -263,8 +269,9 @@ SessionResult runSessionWatched(const std::string& workDir, const std::string& n
 
 }  // namespace
 
-SessionResult runGame(const std::vector<std::string>& args, const std::string& workDir) {
-    return runGameWatched(args, workDir, KillCheck(), 0);
+SessionResult runGame(const std::vector<std::string>& args, const std::string& workDir,
+                      long fileSizeLimit) {
+    return runGameWatched(args, workDir, KillCheck(), 0, fileSizeLimit);
 }
 
 SessionResult runSession(const std::string& workDir, const std::string& name,

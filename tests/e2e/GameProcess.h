@@ -93,7 +93,10 @@ std::string gameExecutable();
 
 /// Runs the program with `args` (after the program name), under a 60 s
 /// guard; the result holds the exit code and the output only.
-SessionResult runGame(const std::vector<std::string>& args, const std::string& workDir);
+/// A `fileSizeLimit` of 0 or more caps every file the child writes at that
+/// many bytes (RLIMIT_FSIZE), as a full quota or `ulimit -f` would.
+SessionResult runGame(const std::vector<std::string>& args, const std::string& workDir,
+                      long fileSizeLimit = -1);
 
 /// One session in `workDir`: the player data lives in workDir/data (kept
 /// between sessions in the same folder), the script is written to

@@ -8,6 +8,8 @@
 #include "TaskTestSupport.h"
 #include "app/OZEvents.h"
 #include "engine/Log.h"
+#include "engine/Plist.h"
+#include "engine/SettingsStore.h"
 
 namespace coral::test {
 namespace {
@@ -91,9 +93,36 @@ TEST_F(TaskDataModelTest, ACompletedTaskIsWrittenAtTheNextTick) {
     EXPECT_EQ(storedProgress(), (std::map<int, int>{{0, 0}, {1, 40}, {2, 0}, {3, 0}, {4, 0}}));
     EXPECT_FALSE(model()->isDirty());
 
-    // Written to the file, not just held in memory.
-    engine::SettingsStore::getInstance().reload();
-    EXPECT_EQ(stored(taskKey::kCacheTaskState), "ta00100");
+}
+
+TEST_F(TaskDataModelTest, TheFileFollowsWithinThirtySecondsOrAtTheNextSavePoint) {
+    auto& store = engine::SettingsStore::getInstance();
+    model()->init();
+    auto fileHolds = [&store](const char* key) {
+        return engine::plist::readDictionary(store.getFilePath()).at(key).asString();
+    };
+    const long writesBefore = store.writeCount();
+    // Progress on every tick, as during play: one file write per 30 s.
+    for (int tick = 1; tick <= 12; ++tick) {
+        conditionRecord("1")["value"] = Value(std::to_string(tick));
+        model()->setData(model()->getData());
+        advance(5);
+        EXPECT_EQ(storedProgress().at(1), tick) << "in the store at every tick";
+    }
+    EXPECT_EQ(store.writeCount() - writesBefore, 2);
+    EXPECT_NE(fileHolds(taskKey::kCacheConditionData).find("1_12"), std::string::npos);
+
+    // A save point of the game writes what the last tick stored.
+    taskRecord("2")["tstate"] = Value("1");
+    model()->setData(model()->getData());
+    advance(5);
+    EXPECT_EQ(fileHolds(taskKey::kCacheTaskState), "ta00000");
+    DataEnvironment::sharedData()->addGold(5);
+    EXPECT_EQ(fileHolds(taskKey::kCacheTaskState), "ta00100");
+    // ... and the periodic write then has nothing left to write.
+    const long writesAfterSave = store.writeCount();
+    advance(60);
+    EXPECT_EQ(store.writeCount(), writesAfterSave);
 }
 
 TEST_F(TaskDataModelTest, OneWritePerFiveSecondsHoweverManyChanges) {

@@ -42,6 +42,10 @@ private:
 /// file is "<path>.tmp". Returns false (and logs) on failure, leaving the
 /// old file untouched. Thread-safe.
 [[nodiscard]] bool writeFileAtomically(const std::string& path, const std::string& data);
+/// The same, without logging: on failure `error` says why (the same text
+/// for the same cause, so callers can report only changes).
+[[nodiscard]] bool writeFileAtomically(const std::string& path, const std::string& data,
+                                       std::string& error);
 
 /// Test hook: when set, writeFileAtomically calls it after the temporary
 /// file is complete and before the rename; returning false simulates a

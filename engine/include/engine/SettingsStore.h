@@ -11,6 +11,7 @@
 // (a string "12" reads as the integer 12); setting a key to a value of
 // another type replaces it. Main thread only.
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -44,7 +45,20 @@ public:
 
     /// Writes the file if anything changed since the last flush. Returns
     /// false when the write failed (the old file is then still intact).
+    /// This is a save point: callers that only want their change on disk
+    /// eventually keep it in memory and let the next save point write it
+    /// (see OZTaskDataModel's periodic write).
     bool flush();
+    /// Whether changes wait for a flush.
+    bool isDirty() const { return _dirty; }
+    /// Files written since start (every successful flush that wrote).
+    long writeCount() const { return _writeCount; }
+
+    /// Told when saving starts failing, when the reason changes, and when
+    /// it works again (saved true, reason empty) - not on every save. The
+    /// same moments are logged once each.
+    using SaveStatusListener = std::function<void(bool saved, const std::string& reason)>;
+    void setSaveStatusListener(SaveStatusListener listener);
 
     /// Switches to another file and reloads from it (tests, --data-dir).
     void setFilePath(const std::string& path);
@@ -58,6 +72,7 @@ private:
     SettingsStore() = default;
     void ensureLoaded();
     void store(const std::string& key, Value value);
+    void reportSave(bool saved, const std::string& reason);
 
     bool _loaded = false;
     bool _dirty = false;
@@ -66,6 +81,10 @@ private:
     bool _readOnlyFallback = false;
     std::string _path;
     ValueMap _values;
+    long _writeCount = 0;
+    // The reason the last save failed; empty while saving works.
+    std::string _failure;
+    SaveStatusListener _saveStatusListener;
 };
 
 }  // namespace engine

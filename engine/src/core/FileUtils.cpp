@@ -117,6 +117,13 @@ void FileUtils::setWritablePath(const std::string& path) {
 }
 
 bool writeFileAtomically(const std::string& path, const std::string& data) {
+    std::string error;
+    if (writeFileAtomically(path, data, error)) return true;
+    logError("cannot save %s: %s", path.c_str(), error.c_str());
+    return false;
+}
+
+bool writeFileAtomically(const std::string& path, const std::string& data, std::string& error) {
     // One writer at a time, so two threads saving the same file cannot share
     // its temporary file.
     static std::mutex writeMutex;
@@ -127,33 +134,34 @@ bool writeFileAtomically(const std::string& path, const std::string& data) {
     std::error_code dirError;
     fs::create_directories(folder, dirError);
     if (dirError) {
-        logError("cannot save %s: cannot create its folder: %s", path.c_str(),
-                 dirError.message().c_str());
+        error = "cannot create its folder: " + dirError.message();
         return false;
     }
 
     const std::string tempPath = path + ".tmp";
     const int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
-        logError("cannot save %s: cannot create %s: %s", path.c_str(), tempPath.c_str(),
-                 std::strerror(errno));
+        error = "cannot create " + tempPath + ": " + std::strerror(errno);
         return false;
     }
     const bool written = writeAll(fd, data) && ::fsync(fd) == 0;
     const int savedErrno = errno;
     const bool closed = ::close(fd) == 0;
     if (!written || !closed) {
-        logError("cannot save %s: writing %s failed: %s; the old file is kept", path.c_str(),
-                 tempPath.c_str(), std::strerror(written ? errno : savedErrno));
+        error = "writing " + tempPath + " failed: " + std::strerror(written ? errno : savedErrno) +
+                "; the old file is kept";
         ::unlink(tempPath.c_str());
         return false;
     }
 
-    if (auto hook = gBeforeRenameHook.load(); hook && !hook(tempPath)) return false;
+    if (auto hook = gBeforeRenameHook.load(); hook && !hook(tempPath)) {
+        error = "stopped before the rename (test hook)";
+        return false;
+    }
 
     if (::rename(tempPath.c_str(), path.c_str()) != 0) {
-        logError("cannot save %s: rename from %s failed: %s; the old file is kept", path.c_str(),
-                 tempPath.c_str(), std::strerror(errno));
+        error = "rename from " + tempPath + " failed: " + std::strerror(errno) +
+                "; the old file is kept";
         ::unlink(tempPath.c_str());
         return false;
     }

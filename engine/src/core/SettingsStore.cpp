@@ -179,13 +179,38 @@ bool SettingsStore::flush() {
     if (!_loaded || !_dirty) return true;
     const std::string& path = getFilePath();
     if (_readOnlyFallback && pathExists(path)) {
-        logError("settings %s: not saved, the unreadable file there is kept", path.c_str());
+        reportSave(false, "the unreadable file there is kept");
         return false;
     }
-    if (!plist::writeFile(path, Value(_values))) return false;
+    std::string error;
+    if (!writeFileAtomically(path, plist::writeString(Value(_values)), error)) {
+        reportSave(false, error);
+        return false;
+    }
     _dirty = false;
     _readOnlyFallback = false;
+    ++_writeCount;
+    reportSave(true, "");
     return true;
+}
+
+void SettingsStore::reportSave(bool saved, const std::string& reason) {
+    // A folder that stays full fails every save: say it once, and again
+    // only when the reason changes or saving works again.
+    if (saved) {
+        if (_failure.empty()) return;
+        _failure.clear();
+        logInfo("settings %s: saved again", getFilePath().c_str());
+    } else {
+        if (reason == _failure) return;
+        _failure = reason;
+        logError("settings %s: not saved: %s", getFilePath().c_str(), reason.c_str());
+    }
+    if (_saveStatusListener) _saveStatusListener(saved, reason);
+}
+
+void SettingsStore::setSaveStatusListener(SaveStatusListener listener) {
+    _saveStatusListener = std::move(listener);
 }
 
 void SettingsStore::setFilePath(const std::string& path) {
@@ -197,6 +222,7 @@ void SettingsStore::setFilePath(const std::string& path) {
 
 void SettingsStore::reload() {
     _loaded = false;
+    _failure.clear();
     _readOnlyFallback = false;
     ensureLoaded();
 }
