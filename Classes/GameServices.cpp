@@ -1,6 +1,7 @@
 #include "GameServices.h"
 
 #include "AppDelegate.h"
+#include "app/OZSaveNotice.h"
 #include "tasks/OZTaskDataModel.h"
 #include "tasks/OZTaskManager.h"
 #include "tasks/OZTimingTaskManager.h"
@@ -14,6 +15,8 @@
 //   3. "timed task manager"  OZTimingTaskManager::sharedInstance()->init()
 void installGame(AppDelegate& app) {
     registerSceneTable();
+    // First, so a failing first save is told too.
+    app.addLaunchStep("save notice", [] { OZSaveNotice::install(); });
     app.addLaunchStep("task manager", [] {
         // Never destroyed: it listens for the whole process.
         auto* manager = new OZTaskManager();

@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -181,6 +182,9 @@ class WindowScreenshot : public engine::AppHooks {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A file-size limit (ulimit -f, a quota) must fail a save like a full
+    // disk does, not end the game: the old file then stays.
+    std::signal(SIGXFSZ, SIG_IGN);
     engine::MainThreadQueue::getInstance().bindToCurrentThread();
 
     const std::vector<std::string> args(argv + 1, argv + argc);

@@ -21,6 +21,7 @@
 #include <jni.h>
 
 #include <algorithm>
+#include <csignal>
 #include <atomic>
 #include <chrono>
 
@@ -111,6 +112,9 @@ extern "C" {
 
 JNIEXPORT jint JNI_OnLoad(JavaVM* vm, void*) {
     g_vm = vm;
+    // A file-size limit must fail a save (the old file stays), not kill the
+    // process.
+    std::signal(SIGXFSZ, SIG_IGN);
     return JNI_VERSION_1_6;
 }
 

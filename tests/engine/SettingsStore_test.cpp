@@ -5,6 +5,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
+#include <utility>
 
 #include "engine/Clock.h"
 #include "engine/FileUtils.h"
@@ -170,6 +173,43 @@ TEST_F(SettingsStoreTest, FailedFlushKeepsTheChangesForTheNextFlush) {
     engine::setAtomicWriteHookForTesting(nullptr);
     ASSERT_TRUE(store().flush());
     EXPECT_EQ(engine::plist::readDictionary(path).at("gold"), Value(1));
+}
+
+TEST_F(SettingsStoreTest, FailingSavesAreReportedOncePerReasonAndOnRecovery) {
+    std::vector<std::pair<bool, std::string>> told;
+    store().setSaveStatusListener(
+        [&told](bool saved, const std::string& reason) { told.emplace_back(saved, reason); });
+    engine::ScopedLogCapture log;
+    auto saveChange = [n = 0]() mutable {
+        store().setIntegerForKey("gold", ++n);
+        return store().flush();
+    };
+
+    // The temporary file's place is taken by a folder: every save fails
+    // the same way.
+    fs::create_directory(path + ".tmp");
+    for (int i = 0; i < 20; ++i) EXPECT_FALSE(saveChange());
+    EXPECT_EQ(log.count("not saved"), 1u);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_FALSE(told[0].first);
+    EXPECT_NE(told[0].second.find(".tmp"), std::string::npos) << told[0].second;
+
+    // Another reason is worth one more line.
+    store().setFilePath(dir + "/taken/settings.plist");
+    fs::remove(path + ".tmp");
+    std::ofstream(dir + "/taken") << "a file where the folder should be";
+    for (int i = 0; i < 5; ++i) EXPECT_FALSE(saveChange());
+    EXPECT_EQ(log.count("not saved"), 2u);
+    EXPECT_EQ(told.size(), 2u);
+
+    // Working again is said once; later saves are silent.
+    fs::remove(dir + "/taken");
+    for (int i = 0; i < 5; ++i) EXPECT_TRUE(saveChange());
+    EXPECT_EQ(log.count("saved again"), 1u);
+    ASSERT_EQ(told.size(), 3u);
+    EXPECT_TRUE(told[2].first);
+    EXPECT_EQ(engine::plist::readDictionary(dir + "/taken/settings.plist").at("gold"), Value(30));
+    store().setSaveStatusListener(nullptr);
 }
 
 struct DamagedCase {

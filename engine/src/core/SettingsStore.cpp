@@ -222,7 +222,6 @@ void SettingsStore::setFilePath(const std::string& path) {
 
 void SettingsStore::reload() {
     _loaded = false;
-    _failure.clear();
     _readOnlyFallback = false;
     ensureLoaded();
 }
