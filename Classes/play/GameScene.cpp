@@ -486,12 +486,24 @@ bool GameScene::fishIsInScreen(const engine::Vec2& point, const engine::Size& si
     return OZCatchResolver::fishIsInScreen(point, size);
 }
 
+int GameScene::runningItem() const {
+    return _daojuController ? _daojuController->getRunningItem() : 0;
+}
+
 void GameScene::catchFishByMagic(const engine::Rect& rect, MagicType type) {
-    if (_catchResolver) _catchResolver->catchFishByMagic(rect, type);
+    if (_catchResolver) _catchResolver->catchFishByMagic(rect, type, runningItem());
 }
 
 void GameScene::catchFishByNet(const engine::Vec2& point) {
-    if (_catchResolver) _catchResolver->catchFishByNet(point);
+    if (_catchResolver) _catchResolver->catchFishByNet(point, runningItem());
+}
+
+void GameScene::magicItemStarted(MagicType type) {
+    if (_catchResolver) _catchResolver->openMagicItem(runningItem(), type);
+}
+
+void GameScene::magicItemFinished(MagicType) {
+    if (_catchResolver) _catchResolver->finishMagicItem(runningItem());
 }
 
 // Double experience and the task board ---------------------------------------------
@@ -656,6 +668,7 @@ void GameScene::fireAt(const engine::Vec2& point, GunType gun) {
         if (engine::Sprite* beam = _gunController->releaseLaser()) addChild(beam, kZLaser);
         _energy = 0.0f;
         charge = 0.0f;
+        if (_catchResolver) _catchResolver->beginLaserShot();
     } else {
         OZAudioManager::sharedManager()->playFireMusic();
         _moneyController->addGoldNumber(-static_cast<int>(gun * data->getRateByFishery()));

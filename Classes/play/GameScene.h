@@ -111,6 +111,9 @@ class GameScene : public engine::Layer,
     // Magic items (OZDaojuControllerDelegate) -----------------------------------
     void catchFishByMagic(const engine::Rect& rect, MagicType type) override;
     void catchFishByNet(const engine::Vec2& point) override;
+    /// Each item reports its catches once, when it has made its last.
+    void magicItemStarted(MagicType type) override;
+    void magicItemFinished(MagicType type) override;
 
     // Foreground (OZPlaySceneHooks) ------------------------------------------------
     /// With no dialog showing: opens the pause panel, then resumes the frame
@@ -199,6 +202,8 @@ class GameScene : public engine::Layer,
     /// Pauses the frame loop, adds the dialog and sets the dialog flag.
     void showDialog(engine::Node* dialog, const engine::Vec2& position, int zOrder);
     void aimAt(const std::vector<engine::Touch*>& touches);
+    /// The magic item whose catch is being made, 0 for none.
+    int runningItem() const;
     void fireAt(const engine::Vec2& point, GunType gun);
 
     engine::RefPtr<OZFishController> _fishController;

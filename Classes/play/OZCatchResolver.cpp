@@ -34,7 +34,15 @@ class CoinSound {
 
 }  // namespace
 
-OZCatchResolver::OZCatchResolver(Context context) : _context(std::move(context)) {}
+OZCatchResolver::OZCatchResolver(Context context) : _context(std::move(context)) {
+    if (_context.gunController) {
+        _context.gunController->setLaserEndHandler([this] { endLaserShot(); });
+    }
+}
+
+OZCatchResolver::~OZCatchResolver() {
+    if (_context.gunController) _context.gunController->setLaserEndHandler(nullptr);
+}
 
 bool OZCatchResolver::fishIsInScreen(const engine::Vec2& point, const engine::Size& size) {
     const engine::Size win = engine::Director::getInstance().getWinSize();
@@ -122,7 +130,8 @@ void OZCatchResolver::collisionDetectionByNet() {
 void OZCatchResolver::collisionDetectionByLaser() {
     OZGunController* gun = _context.gunController;
     if (!gun->getLaser()) return;
-    Report report;
+    // One report for the whole shot, posted when the beam ends.
+    beginLaserShot();
     CoinSound coinSound;
     const engine::RefVector<OZFishNode> fishes = _context.fishController->getAllFish();
     for (OZFishNode* fish : fishes) {
@@ -131,17 +140,40 @@ void OZCatchResolver::collisionDetectionByLaser() {
             continue;
         }
         catchFish(fish, false);
-        report.add(fish->kind, fish->getFishGold());
+        _laserShot.add(fish->kind, fish->getFishGold());
         coinSound.play();
     }
+}
+
+void OZCatchResolver::beginLaserShot() {
+    _laserShotOpen = true;
+}
+
+void OZCatchResolver::endLaserShot() {
+    if (!_laserShotOpen) return;
+    const Report report = _laserShot;
+    _laserShotOpen = false;
+    _laserShot = Report();
     postCatch(OZEVENT_CATCH_FISH_BY_MAGIC_OR_LASTER, report, ozkey::kPaoLevel, kGunLaser);
 }
 
-void OZCatchResolver::catchFishByNet(const engine::Vec2& point) {
+OZCatchResolver::Report& OZCatchResolver::itemReport(int item, MagicType type, Report& single) {
+    if (item == 0) return single;
+    ItemReport& open = _items[item];
+    open.type = type;
+    return open.report;
+}
+
+void OZCatchResolver::postIfSingle(int item, MagicType type, const Report& single) const {
+    if (item != 0) return;
+    postCatch(OZEVENT_CATCH_FISH_BY_MAGIC_OR_LASTER, single, ozkey::kMagicType, type);
+}
+
+void OZCatchResolver::catchFishByNet(const engine::Vec2& point, int item) {
     _context.netController->setMagicNet(point);
     const engine::RefVector<OZNetNode> nets = _context.netController->getAllNet();
-    // One report for the whole call: each post carries the catches so far.
-    Report report;
+    Report single;
+    Report& report = itemReport(item, kMagicNet, single);
     CoinSound coinSound;
     for (OZNetNode* net : nets) {
         const engine::RefVector<OZFishNode> fishes = _context.fishController->getAllFish();
@@ -155,13 +187,14 @@ void OZCatchResolver::catchFishByNet(const engine::Vec2& point) {
             report.add(fish->kind, fish->getFishGold());
             coinSound.play();
         }
-        postCatch(OZEVENT_CATCH_FISH_BY_MAGIC_OR_LASTER, report, ozkey::kMagicType, kMagicNet);
-        DataEnvironment::sharedData()->setNotTouchMainLayer(false);
     }
+    DataEnvironment::sharedData()->setNotTouchMainLayer(false);
+    postIfSingle(item, kMagicNet, single);
 }
 
-void OZCatchResolver::catchFishByMagic(const engine::Rect& rect, MagicType type) {
-    Report report;
+void OZCatchResolver::catchFishByMagic(const engine::Rect& rect, MagicType type, int item) {
+    Report single;
+    Report& report = itemReport(item, type, single);
     CoinSound coinSound;
     const engine::RefVector<OZFishNode> fishes = _context.fishController->getAllFish();
     for (OZFishNode* fish : fishes) {
@@ -179,8 +212,26 @@ void OZCatchResolver::catchFishByMagic(const engine::Rect& rect, MagicType type)
             fish->stopSpeed();
         }
     }
-    postCatch(OZEVENT_CATCH_FISH_BY_MAGIC_OR_LASTER, report, ozkey::kMagicType, type);
     DataEnvironment::sharedData()->setNotTouchMainLayer(false);
+    postIfSingle(item, type, report);
+}
+
+void OZCatchResolver::openMagicItem(int item, MagicType type) {
+    if (item == 0) return;
+    _items[item].type = type;
+}
+
+void OZCatchResolver::finishMagicItem(int item) {
+    auto it = _items.find(item);
+    if (it == _items.end()) return;
+    const ItemReport open = it->second;
+    _items.erase(it);
+    postCatch(OZEVENT_CATCH_FISH_BY_MAGIC_OR_LASTER, open.report, ozkey::kMagicType, open.type);
+}
+
+void OZCatchResolver::finishAll() {
+    endLaserShot();
+    while (!_items.empty()) finishMagicItem(_items.begin()->first);
 }
 
 void OZCatchResolver::catchFish(OZFishNode* fish, bool withExperience) {

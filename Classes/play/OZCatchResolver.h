@@ -1,15 +1,20 @@
 #pragma once
 // The catching rules of the play scene: which fish a bullet, a net, the
 // laser beam or a magic item catches, what each catch pays, and the events
-// that report it ("OZEVENT_CATCH_FISH" once per resolved net,
-// "OZEVENT_CATCH_FISH_BY_MAGIC_OR_LASTER" per laser check and magic item).
+// that report it: "OZEVENT_CATCH_FISH" once per resolved net, and
+// "OZEVENT_CATCH_FISH_BY_MAGIC_OR_LASTER" once per laser shot (when its
+// beam ends) and once per magic item (after its last strike, net or block),
+// each with every fish the shot or item caught and their gold.
 //
-// It keeps no state between calls; it works on the controllers it is given
-// (not owned; they must outlive it) and asks its owner for the level-up
-// reaction. The play scene calls the three detections from its update and
-// the two magic catches from its item delegate. Main thread only.
+// The only state it keeps is those reports while their shot or item is
+// under way; finishAll() posts them when the play scene goes. It works on
+// the controllers it is given (not owned; they must outlive it), hears the
+// end of each beam from the gun controller, and asks its owner for the
+// level-up reaction. The play scene calls the three detections from its
+// update and the magic catches from its item delegate. Main thread only.
 
 #include <functional>
+#include <map>
 #include <string>
 
 #include "app/GameTypes.h"
@@ -50,6 +55,9 @@ class OZCatchResolver {
     };
 
     explicit OZCatchResolver(Context context);
+    ~OZCatchResolver();
+    OZCatchResolver(const OZCatchResolver&) = delete;
+    OZCatchResolver& operator=(const OZCatchResolver&) = delete;
 
     /// Marks every bullet over an uncaught on-screen fish as hit.
     void collisionDetectionByBullet();
@@ -57,14 +65,31 @@ class OZCatchResolver {
     /// the rate of the cannon in the store, or, while it holds no normal
     /// cannon (a swap, the laser), of the cannon that fired the net.
     void collisionDetectionByNet();
-    /// While the beam is out: catches every fish it crosses (no experience).
+    /// While the beam is out: catches every fish it crosses (no experience),
+    /// adding them to the shot's report.
     void collisionDetectionByLaser();
+    /// A laser shot starts (its charge); its report is posted when the beam
+    /// ends. A beam checked without this opens the report itself.
+    void beginLaserShot();
+    /// Posts the report of the laser shot under way, if any.
+    void endLaserShot();
+
     /// The magic net at `point`: every net on screen catches every fish it
     /// touches, without chance (never the treasure tortoise).
-    void catchFishByNet(const engine::Vec2& point);
     /// Lightning (1) catches every fish centred in `rect`; ice (3) freezes
     /// every fish and catches one in ten of those in `rect`.
-    void catchFishByMagic(const engine::Rect& rect, MagicType type);
+    /// `item` names the magic item the step belongs to: its catches gather
+    /// until finishMagicItem(item). Item 0 is a step of its own, reported at
+    /// once.
+    void catchFishByNet(const engine::Vec2& point, int item = 0);
+    void catchFishByMagic(const engine::Rect& rect, MagicType type, int item = 0);
+    /// A magic item starts: it reports once, even if it ends before its
+    /// first catch (the play scene goes).
+    void openMagicItem(int item, MagicType type);
+    /// Posts the report of one magic item (nothing for an item never opened).
+    void finishMagicItem(int item);
+    /// Posts every report still under way (the play scene is going).
+    void finishAll();
     /// Pays one caught fish (experience only when asked and below level 40).
     void catchFish(OZFishNode* fish, bool withExperience);
 
@@ -75,7 +100,7 @@ class OZCatchResolver {
     static std::string reportText(const std::string& kinds);
 
   private:
-    /// Caught kinds and their base gold, gathered over one call.
+    /// Caught kinds and their base gold, gathered over one net, shot or item.
     struct Report {
         std::string kinds;
         int coin = 0;
@@ -84,6 +109,19 @@ class OZCatchResolver {
     /// The cannon whose catch rate decides the fish under `net`.
     GunType rateCannonFor(const OZNetNode* net) const;
     void postCatch(const char* event, const Report& report, const char* key, int value) const;
+    /// The report a magic step adds to: its item's, or `single` for item 0.
+    Report& itemReport(int item, MagicType type, Report& single);
+    /// Posts a step's own report when it belongs to no item.
+    void postIfSingle(int item, MagicType type, const Report& single) const;
+
+    struct ItemReport {
+        MagicType type = 0;
+        Report report;
+    };
 
     Context _context;
+    bool _laserShotOpen = false;
+    Report _laserShot;
+    /// Magic items under way, by item number (so in the order they began).
+    std::map<int, ItemReport> _items;
 };

@@ -107,11 +107,34 @@ void OZDaojuController::releaseMagic(MagicType type, const engine::Vec2& point) 
     }
 }
 
+int OZDaojuController::startItem(MagicType type) {
+    const int item = ++_lastItem;
+    const int outer = _runningItem;
+    _runningItem = item;
+    if (_delegate) _delegate->magicItemStarted(type);
+    _runningItem = outer;
+    return item;
+}
+
+std::function<void()> OZDaojuController::itemStep(int item, MagicType type,
+                                                  std::shared_ptr<int> left,
+                                                  std::function<void()> step) {
+    return [this, item, type, left = std::move(left), step = std::move(step)] {
+        const int outer = _runningItem;
+        _runningItem = item;
+        step();
+        if (--*left == 0 && _delegate) _delegate->magicItemFinished(type);
+        _runningItem = outer;
+    };
+}
+
 void OZDaojuController::releaseMageicElect(const engine::Vec2& point) {
     const float s = uiScale();
     const float d = kEffectSpread * s;
     const engine::Vec2 places[3] = {point, {point.x - d, point.y}, {point.x + d, point.y}};
     const std::vector<engine::SpriteFrame*> frames = getMagicAniArray(kMagicLightning);
+    const int item = startItem(kMagicLightning);
+    auto left = std::make_shared<int>(3);
     for (int i = 0; i < 3; ++i) {
         engine::RefPtr<engine::Sprite> strike = engine::Sprite::create();
         strike->setPosition(places[i]);
@@ -124,7 +147,8 @@ void OZDaojuController::releaseMageicElect(const engine::Vec2& point) {
         // The strike is held until its catch, even if it has gone by then.
         _view->runAction(engine::Sequence::create(
             engine::DelayTime::create(kStrikeDelay * static_cast<float>(i) + kCatchDelay),
-            engine::CallFunc::create([this, strike] { catchFishByElect(strike); })));
+            engine::CallFunc::create(itemStep(item, kMagicLightning, left,
+                                              [this, strike] { catchFishByElect(strike); }))));
     }
 }
 
@@ -136,11 +160,14 @@ void OZDaojuController::releaseMageicNet(const engine::Vec2& point) {
     }
     const float d = kEffectSpread * uiScale();
     const engine::Vec2 places[3] = {point, {point.x, point.y - d}, {point.x, point.y + d}};
+    const int item = startItem(kMagicNet);
+    auto left = std::make_shared<int>(3);
     for (int i = 0; i < 3; ++i) {
         const std::string text = pointToString(places[i]);
         _view->runAction(engine::Sequence::create(
             engine::DelayTime::create(kStrikeDelay * static_cast<float>(i) + kCatchDelay),
-            engine::CallFunc::create([this, text] { releaseNet(text); })));
+            engine::CallFunc::create(
+                itemStep(item, kMagicNet, left, [this, text] { releaseNet(text); }))));
     }
 }
 
@@ -153,6 +180,8 @@ void OZDaojuController::releaseMageicIce(const engine::Vec2& point) {
                                     {point.x - d, point.y},
                                     {point.x + d, point.y}};
     const std::vector<engine::SpriteFrame*> frames = getMagicAniArray(kMagicIce);
+    const int item = startItem(kMagicIce);
+    auto left = std::make_shared<int>(5);
     for (const engine::Vec2& place : places) {
         engine::RefPtr<engine::Sprite> block = engine::Sprite::create();
         block->setPosition(place);
@@ -163,7 +192,8 @@ void OZDaojuController::releaseMageicIce(const engine::Vec2& point) {
             engine::CallFuncN::create(&OZDaojuController::removeMagic)));
         _view->runAction(engine::Sequence::create(
             engine::DelayTime::create(kCatchDelay),
-            engine::CallFunc::create([this, block] { catchFishByIce(block); })));
+            engine::CallFunc::create(
+                itemStep(item, kMagicIce, left, [this, block] { catchFishByIce(block); }))));
     }
 }
 

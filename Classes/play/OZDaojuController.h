@@ -10,6 +10,8 @@
 // to destruction. Allocated with `new` by its owner (count 1) and released
 // by it; the owner adds getView() to its layer. Main thread only.
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,6 +28,9 @@ class SpriteFrame;
 }  // namespace engine
 
 /// What the items ask of their owner (the play scene). Defaults do nothing.
+/// Every call is made while the controller's getRunningItem() names the
+/// item it belongs to: one item starts, makes its catches (three strikes,
+/// three nets or five blocks) and finishes.
 class OZDaojuControllerDelegate {
   public:
     virtual ~OZDaojuControllerDelegate() = default;
@@ -33,6 +38,10 @@ class OZDaojuControllerDelegate {
     virtual void catchFishByMagic(const engine::Rect& rect, MagicType type) {}
     /// A magic net dropped at `point` (scene coordinates).
     virtual void catchFishByNet(const engine::Vec2& point) {}
+    /// An item's effect begins, before any of its catches.
+    virtual void magicItemStarted(MagicType type) {}
+    /// An item has made its last catch.
+    virtual void magicItemFinished(MagicType type) {}
 };
 
 class OZDaojuController : public BaseController, public OZDaojuViewDelegate {
@@ -71,6 +80,10 @@ class OZDaojuController : public BaseController, public OZDaojuViewDelegate {
     /// 1..7; other kinds: none. Missing frames are left out.
     std::vector<engine::SpriteFrame*> getMagicAniArray(MagicType type) const;
 
+    /// The item whose effect is calling the delegate now (numbered from 1
+    /// in the order they were released), 0 outside such calls.
+    int getRunningItem() const { return _runningItem; }
+
     /// The treasure box at a caught tortoise: a random item is added.
     void catchGoldTortoise(const engine::Vec2& point);
 
@@ -91,7 +104,15 @@ class OZDaojuController : public BaseController, public OZDaojuViewDelegate {
     /// Where effects and boxes are added: the view's parent, else the
     /// running scene's first child.
     engine::Node* effectLayer() const;
+    /// Numbers a new item and tells the delegate it starts.
+    int startItem(MagicType type);
+    /// One timed catch of an item; `left` counts the item's steps still to
+    /// run, and after the last one the delegate hears the item is finished.
+    std::function<void()> itemStep(int item, MagicType type, std::shared_ptr<int> left,
+                                   std::function<void()> step);
 
     engine::RefPtr<OZDaojuView> _view;
     OZDaojuControllerDelegate* _delegate = nullptr;
+    int _lastItem = 0;
+    int _runningItem = 0;
 };

@@ -124,6 +124,7 @@ void OZGunController::removeLaser(engine::Sprite* beam) {
     setLaserGun(false);
     _laser = nullptr;
     DataEnvironment::sharedData()->setNotTouchMainLayer(false);
+    if (_laserEnd) _laserEnd();
 }
 
 bool OZGunController::isCatchByLaser(const engine::Vec2& point, float width) const {

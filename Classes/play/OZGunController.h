@@ -7,6 +7,7 @@
 // Allocated with `new` by its owner (count 1) and released by it; the owner
 // adds getView() to its layer at the cannon pivot. Main thread only.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,8 @@ class OZGunController : public BaseController {
 
     /// Starts a laser shot; the caller adds the beam (z-order 50).
     engine::Sprite* releaseLaser();
+    /// Called when a beam has ended (after removeLaser); null for none.
+    void setLaserEndHandler(std::function<void()> handler) { _laserEnd = std::move(handler); }
     void releasingLaser(engine::Sprite* beam);
     void removeLaser(engine::Sprite* beam);
     /// Whether the beam crosses the middle 80 % of a fish of content width
@@ -61,4 +64,5 @@ class OZGunController : public BaseController {
     engine::RefPtr<OZGunView> _view;
     engine::RefPtr<engine::Sprite> _laser;
     float _laserWidth = 0.0f;
+    std::function<void()> _laserEnd;
 };

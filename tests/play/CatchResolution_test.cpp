@@ -278,18 +278,26 @@ TEST_F(CatchTest, TheBeamCatchesEveryFishItCrossesWithoutExperience) {
     advance(0.45);
     ASSERT_NE(gun->getLaser(), nullptr);
     resolver->collisionDetectionByLaser();
-    resolver->collisionDetectionByLaser();
     EXPECT_TRUE(near->isCatch());
     EXPECT_TRUE(far->isCatch());
     EXPECT_TRUE(tortoise->isCatch()) << "the beam takes the tortoise too";
     EXPECT_FALSE(aside->isCatch());
+    // A fish that swims into the beam later belongs to the same shot.
+    aside->setPosition(480, 420);
+    resolver->collisionDetectionByLaser();
+    resolver->collisionDetectionByLaser();
+    EXPECT_TRUE(aside->isCatch());
+    EXPECT_TRUE(events->events().empty()) << "the shot reports when its beam ends";
+
+    advance(1.5);
+    ASSERT_EQ(gun->getLaser(), nullptr);
     EXPECT_EQ(reports(OZEVENT_CATCH_FISH_BY_MAGIC_OR_LASTER, ozkey::kFishId),
-              (std::vector<std::string>{"9,12,18", "-1"}));
+              std::vector<std::string>{"9,12,18,10"});
     EXPECT_EQ(reports(OZEVENT_CATCH_FISH_BY_MAGIC_OR_LASTER, ozkey::kPaoLevel),
-              (std::vector<std::string>{"13", "13"}));
+              std::vector<std::string>{"13"});
     EXPECT_EQ(reports(OZEVENT_CATCH_FISH_BY_MAGIC_OR_LASTER, ozkey::kCoin),
-              (std::vector<std::string>{"165", "0"}));
-    EXPECT_EQ(coinSounds(), 1);
+              std::vector<std::string>{"200"});
+    EXPECT_EQ(coinSounds(), 2) << "once per check that caught";
     EXPECT_EQ(data->getCurExp(), 899);
     EXPECT_EQ(data->getCurLevel(), 1);
     EXPECT_EQ(levelUps, 0);
@@ -311,13 +319,13 @@ TEST_F(CatchTest, TheMagicNetTakesEveryFishUnderEveryNetButNeverTheTortoise) {
     EXPECT_TRUE(underOld->isCatch());
     EXPECT_TRUE(underMagic->isCatch());
     EXPECT_FALSE(tortoise->isCatch());
-    // One post per net, each with the catches of the call so far.
+    // One report for the call, with the catches of every net.
     EXPECT_EQ(reports(OZEVENT_CATCH_FISH_BY_MAGIC_OR_LASTER, ozkey::kFishId),
-              (std::vector<std::string>{"9", "9,10"}));
+              std::vector<std::string>{"9,10"});
     EXPECT_EQ(reports(OZEVENT_CATCH_FISH_BY_MAGIC_OR_LASTER, ozkey::kMagicType),
-              (std::vector<std::string>{"2", "2"}));
+              std::vector<std::string>{"2"});
     EXPECT_EQ(reports(OZEVENT_CATCH_FISH_BY_MAGIC_OR_LASTER, ozkey::kCoin),
-              (std::vector<std::string>{"30", "65"}));
+              std::vector<std::string>{"65"});
     EXPECT_FALSE(data->isNotTouchMainLayer());
     EXPECT_EQ(data->getCurExp(), 65);
 

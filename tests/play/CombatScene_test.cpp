@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -23,6 +24,9 @@
 #include "play/OZPrizeView.h"
 #include "play/PlaySceneTestSupport.h"
 #include "support/TestPaths.h"
+#include "tasks/OZTaskDataModel.h"
+#include "tasks/OZTaskManager.h"
+#include "tasks/OZTimingTaskManager.h"
 
 namespace {
 
@@ -113,10 +117,14 @@ TEST_F(CombatSceneTest, AnItemDraggedOntoTheSeaCatchesWithoutFiringTheCannon) {
 
     shell->advance(0.5f, 0.05f);
     EXPECT_TRUE(target->isCatch());
-    EXPECT_EQ(events.values(OZEVENT_CATCH_FISH_BY_MAGIC_OR_LASTER, ozkey::kFishId).front(), "10");
-    EXPECT_EQ(events.values(OZEVENT_CATCH_FISH_BY_MAGIC_OR_LASTER, ozkey::kMagicType).front(), "1");
     EXPECT_FALSE(data()->isNotTouchMainLayer()) << "the first catch lifts the block";
     EXPECT_EQ(data()->getCurExp(), 35);
+    // The item reports once, after its third strike.
+    shell->advance(1.0f, 0.05f);
+    EXPECT_EQ(events.values(OZEVENT_CATCH_FISH_BY_MAGIC_OR_LASTER, ozkey::kFishId),
+              std::vector<std::string>{"10"});
+    EXPECT_EQ(events.values(OZEVENT_CATCH_FISH_BY_MAGIC_OR_LASTER, ozkey::kMagicType),
+              std::vector<std::string>{"1"});
 }
 
 TEST_F(CombatSceneTest, LettingAnItemGoOverTheBarNeitherUsesItNorFires) {
@@ -288,4 +296,194 @@ TEST_F(CombatSceneTest, TheBeamIsDrawnAndTestedAboutTheSamePivot) {
     for (float distance : {150.0f, 400.0f, 600.0f}) {
         EXPECT_TRUE(gun->isCatchByLaser(pivot + along * distance, 10)) << distance;
     }
+}
+
+// One report per laser shot and per magic item --------------------------------------
+
+/// The kinds in a report text, in order.
+std::vector<std::string> kindsOf(const std::string& report) {
+    std::vector<std::string> kinds;
+    if (report == "-1") return kinds;
+    size_t from = 0;
+    while (from <= report.size()) {
+        const size_t comma = report.find(',', from);
+        kinds.push_back(report.substr(from, comma - from));
+        if (comma == std::string::npos) break;
+        from = comma + 1;
+    }
+    return kinds;
+}
+
+TEST_F(CombatSceneTest, OneLaserShotReportsOnceWithEveryFishItsBeamCaught) {
+    data()->setCurEnergry(500);
+    GameScene* scene = startStillSea();
+    ASSERT_NE(scene, nullptr);
+    ASSERT_EQ(data()->getCurGunType(), kGunLaser);
+    EventRecorder events({OZEVENT_CATCH_FISH_BY_MAGIC_OR_LASTER, OZEVENT_CATCH_FISH});
+    OZFishNode* first = placeFish(scene, 9, {480, 250});
+    OZFishNode* second = placeFish(scene, 10, {480, 350});
+
+    tap(480, 600);
+    shell->advance(0.8f, 0.05f);  // charge, then the beam for a while
+    EXPECT_TRUE(first->isCatch());
+    EXPECT_TRUE(second->isCatch());
+    // A fish that swims into the beam later is part of the same shot.
+    OZFishNode* late = placeFish(scene, 11, {480, 500});
+    shell->advance(0.3f, 0.05f);
+    EXPECT_TRUE(late->isCatch());
+    EXPECT_TRUE(events.events().empty()) << "nothing is reported while the beam is out";
+
+    shell->advance(1.5f, 0.05f);
+    ASSERT_EQ(scene->getGunController()->getLaser(), nullptr);
+    EXPECT_EQ(events.values(OZEVENT_CATCH_FISH_BY_MAGIC_OR_LASTER, ozkey::kFishId),
+              std::vector<std::string>{"9,10,11"});
+    EXPECT_EQ(events.values(OZEVENT_CATCH_FISH_BY_MAGIC_OR_LASTER, ozkey::kPaoLevel),
+              std::vector<std::string>{"13"});
+    EXPECT_EQ(events.values(OZEVENT_CATCH_FISH_BY_MAGIC_OR_LASTER, ozkey::kCoin),
+              std::vector<std::string>{"105"});
+    EXPECT_TRUE(events.values(OZEVENT_CATCH_FISH, ozkey::kFishId).empty());
+    EXPECT_EQ(data()->getCurGold(), 405) << "the shot is free; its catches are paid";
+}
+
+struct ItemCase {
+    const char* what;
+    MagicType type;
+    /// Where its strikes, nets or blocks fall around the drop point.
+    std::vector<Vec2> offsets;
+};
+
+class ItemReportTest : public CombatSceneTest, public ::testing::WithParamInterface<ItemCase> {};
+
+TEST_P(ItemReportTest, OneItemReportsOnceAndItsGoldIsTheGoldCredited) {
+    const ItemCase& c = GetParam();
+    GameScene* scene = startStillSea();
+    ASSERT_NE(scene, nullptr);
+    const Vec2 drop{480, 380};
+    std::vector<OZFishNode*> fish;
+    AllFishType kind = 9;
+    for (const Vec2& offset : c.offsets) fish.push_back(placeFish(scene, kind++, drop + offset));
+    EventRecorder events({OZEVENT_CATCH_FISH_BY_MAGIC_OR_LASTER});
+    const Vec2 button = scene->getDaojuController()->getView()->getMagicIconPostion(c.type);
+    // Ice catches one fish in ten it covers: let it take some but not all.
+    coral::test::seedWhere([] {
+        int caught = 0;
+        for (int i = 0; i < 5; ++i) caught += lrand48() % 10 == 0;
+        return caught >= 1 && caught < 5;
+    });
+
+    shell->touchBegan(5, button);
+    shell->touchMoved(5, drop);
+    shell->touchEnded(5, drop);
+    shell->advance(3.0f, 0.05f);
+
+    ASSERT_EQ(events.values(OZEVENT_CATCH_FISH_BY_MAGIC_OR_LASTER, ozkey::kMagicType),
+              std::vector<std::string>{std::to_string(c.type)})
+        << c.what;
+    const std::vector<std::string> kinds =
+        kindsOf(events.values(OZEVENT_CATCH_FISH_BY_MAGIC_OR_LASTER, ozkey::kFishId).front());
+    const int caught = static_cast<int>(std::count_if(
+        fish.begin(), fish.end(), [](OZFishNode* f) { return f->isCatch(); }));
+    EXPECT_EQ(static_cast<int>(kinds.size()), caught) << c.what;
+    EXPECT_GT(caught, 0) << c.what;
+    if (c.type != kMagicIce) {
+        EXPECT_EQ(caught, static_cast<int>(fish.size())) << c.what << " takes every fish";
+    }
+    const int coin =
+        std::stoi(events.values(OZEVENT_CATCH_FISH_BY_MAGIC_OR_LASTER, ozkey::kCoin).front());
+    EXPECT_EQ(data()->getCurGold() - 300, coin) << c.what;
+    EXPECT_FALSE(data()->isNotTouchMainLayer()) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Items, ItemReportTest,
+    ::testing::Values(ItemCase{"lightning", kMagicLightning, {{0, 0}, {-150, 0}, {150, 0}}},
+                      ItemCase{"magic net", kMagicNet, {{0, 0}, {0, -150}, {0, 150}}},
+                      ItemCase{"ice",
+                               kMagicIce,
+                               {{0, 0}, {0, -150}, {0, 150}, {-150, 0}, {150, 0}}}),
+    [](const ::testing::TestParamInfo<ItemCase>& info) { return std::to_string(info.index); });
+
+// Tasks that count laser shots and magic items see each one once.
+class ItemTasksTest : public CombatSceneTest {
+  protected:
+    void SetUp() override {
+        CombatSceneTest::SetUp();
+        OZTimingTaskManager::resetForTesting();
+        OZTaskDataModel::resetForTesting();
+        OZTaskDataModel::setTaskFiles(coral::test::fixturePath("tasks/Items_TaskConfig.plist"),
+                                      coral::test::fixturePath("tasks/Items_TaskConditions.plist"),
+                                      coral::test::fixturePath("tasks/TaskOperations.plist"));
+        manager = engine::RefPtr<OZTaskManager>(new OZTaskManager());
+        manager->release();
+        manager->init();
+        OZTaskDataModel::sharedInstance()->init();
+    }
+    void TearDown() override {
+        manager = nullptr;
+        OZTimingTaskManager::resetForTesting();
+        OZTaskDataModel::resetForTesting();
+        OZTaskDataModel::setTaskFiles("", "", "");
+        CombatSceneTest::TearDown();
+    }
+
+    void useItem(GameScene* scene, MagicType type, Vec2 at) {
+        const Vec2 button = scene->getDaojuController()->getView()->getMagicIconPostion(type);
+        shell->touchBegan(6, button);
+        shell->touchMoved(6, at);
+        shell->touchEnded(6, at);
+    }
+
+    engine::RefPtr<OZTaskManager> manager;
+};
+
+TEST_F(ItemTasksTest, ALaserShotAndALightningItemEachCountAsOneCatchOfAllTheirFish) {
+    data()->setCurEnergry(500);
+    EventRecorder completions({OZEVENT_TASK_COMPLETE});
+    GameScene* scene = startStillSea();
+    ASSERT_NE(scene, nullptr);
+
+    // Task 0: more than two fish in one laser shot, here one per check.
+    tap(480, 600);
+    shell->advance(0.5f, 0.05f);
+    for (float y : {250.0f, 350.0f, 450.0f}) {
+        placeFish(scene, 9, {480, y});
+        shell->advance(0.1f, 0.05f);
+    }
+    shell->advance(1.5f, 0.05f);
+    EXPECT_EQ(completions.values(OZEVENT_TASK_COMPLETE, "tid"), std::vector<std::string>{"0"});
+
+    // Task 1: more than four fish in one lightning item, over its strikes.
+    shell->advance(2.0f, 0.05f);  // the normal cannon is back
+    const Vec2 p{480, 380};
+    for (Vec2 at : {p, p + Vec2(10, 10), p + Vec2(-150, 0), p + Vec2(-140, 5), p + Vec2(150, 0)}) {
+        placeFish(scene, 9, at);
+    }
+    useItem(scene, kMagicLightning, p);
+    shell->advance(2.0f, 0.05f);
+    EXPECT_EQ(completions.values(OZEVENT_TASK_COMPLETE, "tid"),
+              (std::vector<std::string>{"0", "1"}));
+}
+
+TEST_F(ItemTasksTest, GoldSummedOverMagicNetsAddsEachItemOnce) {
+    EventRecorder completions({OZEVENT_TASK_COMPLETE, OZEVENT_CATCH_FISH_BY_MAGIC_OR_LASTER});
+    GameScene* scene = startStillSea();
+    ASSERT_NE(scene, nullptr);
+    const Vec2 p{480, 380};
+    placeFish(scene, 9, p);
+    placeFish(scene, 10, p + Vec2(0, -150));
+    placeFish(scene, 11, p + Vec2(0, 150));
+    useItem(scene, kMagicNet, p);
+    shell->advance(0.7f, 0.05f);
+    // A fish that swims under the first net, still open when the second
+    // falls, is caught by the item too: 30 + 1 + 35 + 40 = 106 in all.
+    placeFish(scene, 1, p);
+    shell->advance(2.0f, 0.05f);
+    EXPECT_EQ(completions.values(OZEVENT_CATCH_FISH_BY_MAGIC_OR_LASTER, ozkey::kCoin),
+              std::vector<std::string>{"106"});
+    EXPECT_TRUE(completions.values(OZEVENT_TASK_COMPLETE, "tid").empty()) << "106 of 107";
+
+    placeFish(scene, 1, {700, 300});
+    useItem(scene, kMagicNet, {700, 300});
+    shell->advance(2.5f, 0.05f);
+    EXPECT_EQ(completions.values(OZEVENT_TASK_COMPLETE, "tid"), std::vector<std::string>{"2"});
 }

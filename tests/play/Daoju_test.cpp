@@ -21,7 +21,8 @@ namespace {
 
 constexpr engine::Vec2 kBar{690, 30};
 
-/// Notes every catch the items ask for, with the time it came.
+/// Notes every catch the items ask for, with the time it came, and the
+/// items' starts and ends, each with the item the controller names.
 class RecordingOwner : public OZDaojuControllerDelegate {
   public:
     struct Call {
@@ -32,12 +33,25 @@ class RecordingOwner : public OZDaojuControllerDelegate {
     };
     void catchFishByMagic(const engine::Rect& rect, MagicType type) override {
         calls.push_back({*clock, type, rect, {}});
+        note("catch", type);
     }
     void catchFishByNet(const engine::Vec2& point) override {
         calls.push_back({*clock, kMagicNet, {}, point});
+        note("catch", kMagicNet);
+    }
+    void magicItemStarted(MagicType type) override { note("start", type); }
+    void magicItemFinished(MagicType type) override { note("finish", type); }
+
+    /// "<what> <type> #<item> @<tenths of a second>".
+    void note(const char* what, MagicType type) {
+        log.push_back(std::string(what) + " " + std::to_string(type) + " #" +
+                      std::to_string(items ? items->getRunningItem() : -1) + " @" +
+                      std::to_string(std::lround(*clock * 10)));
     }
     const double* clock = nullptr;
+    const OZDaojuController* items = nullptr;
     std::vector<Call> calls;
+    std::vector<std::string> log;
 };
 
 class DaojuTest : public CombatTest {
@@ -48,6 +62,7 @@ class DaojuTest : public CombatTest {
         items = new OZDaojuController();
         items->release();
         owner.clock = &now;
+        owner.items = items.get();
         items->setDelegate(&owner);
         view = items->getView();
         view->setPosition(kBar);
@@ -245,6 +260,28 @@ TEST_F(DaojuTest, IceDropsFiveBlocksInAPlusThatAllCatchAfterHalfASecond) {
         EXPECT_NEAR(owner.calls[i].rect.getMidY(), centres[i].y, 1e-3);
         EXPECT_NEAR(owner.calls[i].rect.size.width, 150, 1e-3);
     }
+}
+
+TEST_F(DaojuTest, EachItemStartsCatchesAndFinishesUnderItsOwnNumberWhileAnotherRuns) {
+    build();
+    // The play scene lifts the drag's block on each catch; this owner
+    // does not, so the test does.
+    dragAndRelease(kMagicLightning, {480, 400});
+    step(0.6);
+    DataEnvironment::sharedData()->setNotTouchMainLayer(false);
+    dragAndRelease(kMagicIce, {480, 300});
+    step(0.1);
+    DataEnvironment::sharedData()->setNotTouchMainLayer(false);
+    dragAndRelease(kMagicNet, {300, 300});
+    step(2.0);
+    EXPECT_EQ(owner.log, (std::vector<std::string>{
+                             "start 1 #1 @0",   "catch 1 #1 @5",   "start 3 #2 @6",
+                             "start 2 #3 @7",   "catch 1 #1 @10",  "catch 3 #2 @11",
+                             "catch 3 #2 @11",  "catch 3 #2 @11",  "catch 3 #2 @11",
+                             "catch 3 #2 @11",  "finish 3 #2 @11", "catch 2 #3 @12",
+                             "catch 1 #1 @15",  "finish 1 #1 @15", "catch 2 #3 @17",
+                             "catch 2 #3 @22",  "finish 2 #3 @22"}));
+    EXPECT_EQ(items->getRunningItem(), 0) << "outside the items' calls";
 }
 
 TEST_F(DaojuTest, AMagicNetWithNobodyToCatchStillLiftsTheBlock) {
