@@ -12,6 +12,7 @@
 #include <sstream>
 #include <vector>
 
+#include "GameControls.h"
 #include "SessionScript.h"
 #include "app/OZEventBus.h"
 #include "app/OZEvents.h"
@@ -250,8 +251,10 @@ int SessionRecorder::runScript(const engine::ShellOptions& shellOptions, engine:
         const engine::Size size(static_cast<float>(shellOptions.width),
                                 static_cast<float>(shellOptions.height));
         engine::HeadlessShell shell(size);
+        GameInput input;
         ScriptRunner runner(shell, std::cerr, pictures.get());
         runner.setFrameObserver([this](double dt) { advance(dt); });
+        runner.setGameInput(&input);
         shell.launch(app);
         passed = runner.run(*script);
         if (!passed) {

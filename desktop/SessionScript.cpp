@@ -13,7 +13,10 @@
 #include <thread>
 #include <typeinfo>
 
+#include "GameControls.h"
 #include "engine/Director.h"
+#include "engine/Menu.h"
+#include "engine/MenuFocus.h"
 #include "engine/HeadlessShell.h"
 #include "engine/Log.h"
 #include "engine/MainThreadQueue.h"
@@ -192,6 +195,33 @@ std::optional<SessionScript> SessionScript::parse(const std::string& text,
             if (command.text != "back" && command.text != "menu") {
                 return bad("key: unknown key '" + command.text + "' (back or menu)");
             }
+        } else if (name == "press" || name == "hold" || name == "release") {
+            command.kind = Kind::Input;
+            if (!wantArgs(1, (name + " KEY").c_str())) return std::nullopt;
+            const std::optional<InputKey> key = keyFromName(parts.words[1]);
+            if (!key) return bad(name + ": unknown key '" + parts.words[1] + "'");
+            if (name != "release") command.input.push_back(InputEvent::keyDown(*key));
+            if (name != "hold") command.input.push_back(InputEvent::keyUp(*key));
+        } else if (name == "pad" || name == "pad-hold" || name == "pad-release") {
+            command.kind = Kind::Input;
+            if (!wantArgs(1, (name + " BUTTON").c_str())) return std::nullopt;
+            const std::optional<PadButton> button = padButtonFromName(parts.words[1]);
+            if (!button) return bad(name + ": unknown button '" + parts.words[1] + "'");
+            if (name != "pad-release") command.input.push_back(InputEvent::padDown(*button));
+            if (name != "pad-hold") command.input.push_back(InputEvent::padUp(*button));
+        } else if (name == "stick") {
+            command.kind = Kind::Input;
+            if (!wantArgs(2, "stick X Y")) return std::nullopt;
+            const std::optional<InputEvent> event =
+                parseInputEvent("stick " + parts.words[1] + " " + parts.words[2]);
+            if (!event) return bad("stick: X and Y must be numbers from -1 to 1");
+            command.input.push_back(*event);
+        } else if (name == "expect-focus") {
+            command.kind = Kind::ExpectFocus;
+            if (!wantArgs(2, "expect-focus X Y") || !point(1, command)) return std::nullopt;
+        } else if (name == "expect-no-focus") {
+            command.kind = Kind::ExpectNoFocus;
+            if (!wantArgs(0, "expect-no-focus")) return std::nullopt;
         } else if (name == "background" || name == "foreground") {
             command.kind = name == "background" ? Kind::Background : Kind::Foreground;
             if (!wantArgs(0, name.c_str())) return std::nullopt;
@@ -290,6 +320,34 @@ void ScriptRunner::execute(const SessionScript& script, const ScriptCommand& com
                 _shell.pressMenu();
             }
             break;
+        case Kind::Input:
+            if (!_input) {
+                fail(script, command, "keyboard and gamepad input is not available here");
+                break;
+            }
+            for (const InputEvent& event : command.input) _input->handle(event);
+            break;
+        case Kind::ExpectFocus:
+        case Kind::ExpectNoFocus: {
+            engine::MenuItem* item = _input ? _input->controls().focus().focused() : nullptr;
+            if (command.kind == Kind::ExpectNoFocus) {
+                if (item) fail(script, command, "expect-no-focus: a button is focused");
+                break;
+            }
+            const engine::Director& director = engine::Director::getInstance();
+            const engine::Vec2 design = director.convertWindowToDesign(point);
+            if (!item) {
+                fail(script, command, "expect-focus: no button is focused");
+            } else if (!engine::MenuFocus::worldRect(item).containsPoint(design)) {
+                const engine::Rect r = engine::MenuFocus::worldRect(item);
+                const engine::Vec2 at = director.convertDesignToWindow(
+                    {r.origin.x + r.size.width / 2, r.origin.y + r.size.height / 2});
+                fail(script, command,
+                     "expect-focus: the focused button is at " + std::to_string(int(at.x)) +
+                         " " + std::to_string(int(at.y)));
+            }
+            break;
+        }
         case Kind::Background:
             _shell.enterBackground();
             break;

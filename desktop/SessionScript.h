@@ -12,6 +12,18 @@
 //   move ID X Y
 //   up ID X Y
 //   key back|menu         the device's back or menu key
+//   press KEY             a keyboard key down and up, no frame between
+//   hold KEY / release KEY
+//                         a keyboard key down / up (KEY: left right up down
+//                         a d space enter escape backspace q e minus plus
+//                         1 2 3 menu tab)
+//   pad BUTTON            a gamepad button down and up
+//   pad-hold BUTTON / pad-release BUTTON
+//                         (BUTTON: a b x y back start lb rb dpad-up
+//                         dpad-down dpad-left dpad-right)
+//   stick X Y             the gamepad's left stick at X, Y (-1 to 1, y up)
+//   expect-focus X Y      the focused button covers the window point X Y
+//   expect-no-focus       no button is focused
 //   background            the app loses the screen (touches down are cancelled)
 //   foreground            the app gets the screen back
 //   screenshot PATH       draws the running scene into PATH as PNG
@@ -32,10 +44,14 @@
 #include <string>
 #include <vector>
 
+#include "InputEvent.h"
+
 namespace engine {
 class HeadlessShell;
 class Renderer;
 }  // namespace engine
+
+class GameInput;
 
 struct ScriptCommand {
     enum class Kind {
@@ -45,11 +61,14 @@ struct ScriptCommand {
         Move,
         Up,
         Key,
+        Input,
         Background,
         Foreground,
         Screenshot,
         ExpectScene,
         ExpectSetting,
+        ExpectFocus,
+        ExpectNoFocus,
         Log,
     };
 
@@ -65,6 +84,8 @@ struct ScriptCommand {
     std::string text;
     /// expect-setting: the expected value.
     std::string value;
+    /// press, hold, release, pad, pad-hold, pad-release, stick: the events.
+    std::vector<InputEvent> input;
 };
 
 class SessionScript {
@@ -108,6 +129,9 @@ class ScriptRunner {
                  engine::Renderer* pictures = nullptr);
 
     void setFrameObserver(FrameObserver observer) { _frameObserver = std::move(observer); }
+    /// Receives the keyboard and gamepad events of the script.
+    /// Not owned; null means those commands (and expect-focus) fail.
+    void setGameInput(GameInput* input) { _input = input; }
 
     /// Runs every command in order. True when every command worked and every
     /// expectation held.
@@ -127,5 +151,6 @@ class ScriptRunner {
     std::ostream& _errors;
     engine::Renderer* _pictures;
     FrameObserver _frameObserver;
+    GameInput* _input = nullptr;
     int _failures = 0;
 };

@@ -14,7 +14,9 @@
 #include "AppDelegate.h"
 #include "DesktopHost.h"
 #include "Gallery.h"
+#include "GameControls.h"
 #include "GameServices.h"
+#include "SdlInput.h"
 #include "SessionRecorder.h"
 #include "app/AdsAndroid.h"
 #include "engine/Director.h"
@@ -179,6 +181,23 @@ class WindowScreenshot : public engine::AppHooks {
     bool _failed = false;
 };
 
+// Going to the background lets go of every held key and button: their
+// releases may never reach a window that lost focus.
+class InputReleasingHooks : public engine::AppHooks {
+  public:
+    InputReleasingHooks(engine::AppHooks& game, GameInput& input) : _game(game), _input(input) {}
+    void onLaunch() override { _game.onLaunch(); }
+    void onEnterBackground() override {
+        _input.releaseAll();
+        _game.onEnterBackground();
+    }
+    void onEnterForeground() override { _game.onEnterForeground(); }
+
+  private:
+    engine::AppHooks& _game;
+    GameInput& _input;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -248,16 +267,28 @@ int main(int argc, char** argv) {
     window.iconPath = "Icon.png";
     window.screenshotPrefix = "coral-catch";
 
-    if (shellOptions->headless || shellOptions->screenshotPath.empty()) {
-        return engine::runShell(*shellOptions, window, app);
-    }
+    if (shellOptions->headless) return engine::runShell(*shellOptions, window, app);
 
-    // Windowed with a screenshot: run real frames until the shot is taken.
     window.width = shellOptions->width;
     window.height = shellOptions->height;
     window.fullscreen = shellOptions->fullscreen;
-    WindowScreenshot hooks(app, shellOptions->screenshotPath, shellOptions->screenshotAfter);
     engine::WindowShell shell(window);
+    // Keys and gamepads go through the control mapping; the mouse, fingers
+    // and the window's own keys (F11, F12) stay with the shell.
+    GameInput input;
+    SdlInput sdlInput;
+    shell.setEventFilter([&](const void* event) {
+        bool consumed = false;
+        if (const std::optional<InputEvent> mapped = sdlInput.translate(event, consumed)) {
+            input.handle(*mapped);
+        }
+        return consumed;
+    });
+    InputReleasingHooks released(app, input);
+    if (shellOptions->screenshotPath.empty()) return shell.run(released);
+
+    // Windowed with a screenshot: run real frames until the shot is taken.
+    WindowScreenshot hooks(released, shellOptions->screenshotPath, shellOptions->screenshotAfter);
     hooks.attach(&shell);
     const int code = shell.run(hooks);
     return code != 0 ? code : (hooks.failed() ? 1 : 0);

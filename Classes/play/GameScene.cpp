@@ -1,5 +1,7 @@
 #include "play/GameScene.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -632,6 +634,8 @@ void GameScene::aimAt(const std::vector<engine::Touch*>& touches) {
     if (!_gunController) return;
     for (engine::Touch* touch : touches) {
         _gunController->setGunRotationWithPoint(touch->getLocation());
+        _aimPoint = touch->getLocation();
+        _hasAim = true;
     }
 }
 
@@ -640,9 +644,15 @@ void GameScene::onTouchesEnded(const std::vector<engine::Touch*>& touches) {
     for (engine::Touch* touch : touches) {
         if (_blockedTouches.erase(touch->getId()) == 0) free.push_back(touch);
     }
+    std::vector<engine::Vec2> points;
+    for (engine::Touch* touch : free) points.push_back(touch->getLocation());
+    fireAtPoints(points);
+}
+
+void GameScene::fireAtPoints(const std::vector<engine::Vec2>& points) {
     DataEnvironment* data = DataEnvironment::sharedData();
     if (!_texturesReady || data->isNotTouchMainLayer() || data->isShowDialog()) return;
-    if (free.empty()) return;
+    if (points.empty()) return;
 
     const GunType gun = data->getCurGunType();
     if (data->getCurGold() < 1) {
@@ -651,12 +661,66 @@ void GameScene::onTouchesEnded(const std::vector<engine::Touch*>& touches) {
     }
     if (gun == kGunNone) return;
 
-    for (engine::Touch* touch : free) {
+    for (const engine::Vec2& point : points) {
         // A laser shot blocks play input, and a balance spent by an earlier
         // finger of the same lift leaves nothing to shoot with.
         if (data->isNotTouchMainLayer() || data->getCurGold() < 1) break;
-        fireAt(touch->getLocation(), gun);
+        fireAt(point, gun);
     }
+}
+
+// Keys and gamepads -------------------------------------------------------------------
+
+bool GameScene::acceptsPlayControls() const {
+    return _texturesReady && !DataEnvironment::sharedData()->isShowDialog();
+}
+
+engine::Vec2 GameScene::gunPivot() const {
+    OZGunView* view = _gunController ? _gunController->getView() : nullptr;
+    return view ? view->getPosition() : engine::Vec2(winSize().width / 2.0f, 0.0f);
+}
+
+engine::Vec2 GameScene::getAimPoint() const {
+    if (_hasAim) return _aimPoint;
+    const engine::Vec2 pivot = gunPivot();
+    return engine::Vec2(pivot.x, pivot.y + (winSize().height - pivot.y) / 2.0f);
+}
+
+void GameScene::turnCannon(float degrees) {
+    if (!_gunController) return;
+    const engine::Vec2 pivot = gunPivot();
+    const engine::Vec2 from = getAimPoint() - pivot;
+    float distance = std::sqrt(from.x * from.x + from.y * from.y);
+    // An aim on (or below) the pivot's line swings up from straight ahead.
+    const float minDistance = (winSize().height - pivot.y) / 4.0f;
+    if (!(distance >= minDistance)) distance = minDistance;
+    float angle = from.y > 0.0f ? std::atan2(from.x, from.y) * 180.0f / 3.14159265f : 0.0f;
+    angle = std::clamp(angle + degrees, -kMaxTurn, kMaxTurn);
+    const float radians = angle * 3.14159265f / 180.0f;
+    _aimPoint = pivot + engine::Vec2(distance * std::sin(radians), distance * std::cos(radians));
+    _hasAim = true;
+    _gunController->setGunRotationWithPoint(_aimPoint);
+}
+
+void GameScene::fireAtAim() {
+    fireAtPoints({getAimPoint()});
+}
+
+void GameScene::switchCannon(bool next) {
+    if (!acceptsPlayControls() || !_gunController) return;
+    OZGunView* view = _gunController->getView();
+    if (!view) return;
+    if (next) {
+        view->addGun();
+    } else {
+        view->subGun();
+    }
+}
+
+bool GameScene::useMagicAtAim(MagicType type) {
+    if (!acceptsPlayControls() || !_daojuController) return false;
+    OZDaojuView* view = _daojuController->getView();
+    return view && view->useMagicAt(type, getAimPoint());
 }
 
 void GameScene::fireAt(const engine::Vec2& point, GunType gun) {

@@ -27,6 +27,7 @@
 #include "engine/Ref.h"
 #include "engine/Types.h"
 #include "play/OZDaojuController.h"
+#include "play/OZPlayControls.h"
 #include "play/OZTopBarController.h"
 
 namespace engine {
@@ -53,7 +54,8 @@ class OZTimeDownForDoubleExp;
 class GameScene : public engine::Layer,
                   public OZTopBarControllerDelegate,
                   public OZDaojuControllerDelegate,
-                  public OZPlaySceneHooks {
+                  public OZPlaySceneHooks,
+                  public OZPlayControls {
   public:
     static constexpr float kUpdateInterval = 0.05f;
     static constexpr float kEnergyMax = 500.0f;
@@ -161,6 +163,14 @@ class GameScene : public engine::Layer,
     void keyMenuClicked() override;
     void onEnter() override;
 
+    // Keys and gamepads (OZPlayControls) ------------------------------------------
+    bool acceptsPlayControls() const override;
+    void turnCannon(float degrees) override;
+    void fireAtAim() override;
+    void switchCannon(bool next) override;
+    bool useMagicAtAim(MagicType type) override;
+    engine::Vec2 getAimPoint() const override;
+
     // State, for the game's tests and tools -----------------------------------------
     OZFishController* getFishController() const { return _fishController.get(); }
     OZNetController* getNetController() const { return _netController.get(); }
@@ -204,7 +214,10 @@ class GameScene : public engine::Layer,
     void aimAt(const std::vector<engine::Touch*>& touches);
     /// The magic item whose catch is being made, 0 for none.
     int runningItem() const;
+    /// The end of a touch (or a key's shot) at each point, in order.
+    void fireAtPoints(const std::vector<engine::Vec2>& points);
     void fireAt(const engine::Vec2& point, GunType gun);
+    engine::Vec2 gunPivot() const;
 
     engine::RefPtr<OZFishController> _fishController;
     engine::RefPtr<OZNetController> _netController;
@@ -245,6 +258,9 @@ class GameScene : public engine::Layer,
     int _texturesLoaded = 0;
     float _bottomScale = 1.0f;
     std::set<int> _blockedTouches;
+    // Where the cannon last aimed (touch or key); unset until then.
+    engine::Vec2 _aimPoint;
+    bool _hasAim = false;
     // Texture loads finish after the scene may have gone; they hold this
     // weakly and do nothing once it has expired.
     std::shared_ptr<int> _lifeToken;

@@ -123,6 +123,29 @@ void OZDaojuView::releaseMagic(MagicType type, const engine::Vec2& point) {
     if (_delegate) _delegate->releaseMagic(type, point);
 }
 
+bool OZDaojuView::isOverBar(const engine::Vec2& local) const {
+    engine::Sprite* lightning = getButton(kMagicLightning);
+    return lightning && local.y < lightning->getContentSize().height;
+}
+
+void OZDaojuView::spendMagic(MagicType type, const engine::Vec2& point) {
+    DataEnvironment* data = DataEnvironment::sharedData();
+    releaseMagic(type, point);
+    data->setCurMagicCount(data->getCurMagicCount(type) - 1, type);
+    setMagicNum(type);
+}
+
+bool OZDaojuView::useMagicAt(MagicType type, const engine::Vec2& point) {
+    DataEnvironment* data = DataEnvironment::sharedData();
+    if (_dragging || !getButton(type) || data->isNotTouchMainLayer()) return false;
+    if (data->getCurMagicCount(type) <= 0 || isOverBar(point - getPosition())) return false;
+    // As from the start of a drag: play input stays blocked until the
+    // item's first catch has been handled.
+    data->setNotTouchMainLayer(true);
+    spendMagic(type, point);
+    return true;
+}
+
 engine::Vec2 OZDaojuView::localPoint(const engine::Touch* touch) const {
     return touch->getLocation() - getPosition();
 }
@@ -183,16 +206,11 @@ void OZDaojuView::onTouchesEnded(const std::vector<engine::Touch*>& touches) {
         if (touch->getId() != _dragTouchId) continue;
         _dragging = false;
         removeRing();
-        const engine::Vec2 local = localPoint(touch);
-        engine::Sprite* lightning = getButton(kMagicLightning);
-        if (local.y < lightning->getContentSize().height) {
+        if (isOverBar(localPoint(touch))) {
             // Let go over the bar: nothing is used.
             DataEnvironment::sharedData()->setNotTouchMainLayer(false);
         } else {
-            DataEnvironment* data = DataEnvironment::sharedData();
-            releaseMagic(_selected, touch->getLocation());
-            data->setCurMagicCount(data->getCurMagicCount(_selected) - 1, _selected);
-            setMagicNum(_selected);
+            spendMagic(_selected, touch->getLocation());
         }
         restoreButton();
         return;

@@ -58,6 +58,11 @@ class OZDaojuView : public engine::Layer {
     engine::Vec2 getMagicIconPostion(MagicType type) const;
     /// Passes a release to the delegate.
     void releaseMagic(MagicType type, const engine::Vec2& point);
+    /// Uses one item at a point of the play scene by the rules of a drag let
+    /// go there (keys and gamepads): nothing while play input is blocked or
+    /// a drag is under way, with none owned, or over the bar. Blocks play
+    /// input until the item's first catch, as a drag does. True when used.
+    bool useMagicAt(MagicType type, const engine::Vec2& point);
 
     void onTouchesBegan(const std::vector<engine::Touch*>& touches) override;
     void onTouchesMoved(const std::vector<engine::Touch*>& touches) override;
@@ -81,6 +86,11 @@ class OZDaojuView : public engine::Layer {
     int indexOf(MagicType type) const;
     engine::Vec2 localPoint(const engine::Touch* touch) const;
     void removeRing();
+    /// Over the bar (below the top of the buttons): a release there uses
+    /// nothing.
+    bool isOverBar(const engine::Vec2& local) const;
+    /// Releases the item and counts it off.
+    void spendMagic(MagicType type, const engine::Vec2& point);
     void restoreButton();
 
     OZDaojuViewDelegate* _delegate = nullptr;

@@ -20,6 +20,10 @@ void OZModalDialog::pushMenu(engine::Menu* menu) {
     _menus.pushBack(menu);
 }
 
+std::vector<engine::Menu*> OZModalDialog::focusMenus() const {
+    return _menus.snapshot();
+}
+
 void OZModalDialog::popMenu(engine::Menu* menu) {
     if (!menu) return;
     if (menu == _activeMenu.get()) {

@@ -22,10 +22,11 @@
 
 #include "engine/LayerColor.h"
 #include "engine/Menu.h"
+#include "engine/MenuFocus.h"
 #include "engine/Ref.h"
 #include "engine/Touch.h"
 
-class OZModalDialog : public engine::LayerColor {
+class OZModalDialog : public engine::LayerColor, public engine::FocusScope {
   public:
     /// One ahead of the menus (engine::kMenuHandlerPriority, -128).
     static constexpr int kTouchPriority = engine::kMenuHandlerPriority - 1;
@@ -49,6 +50,8 @@ class OZModalDialog : public engine::LayerColor {
     void onExit() override;
 
     const engine::RefVector<engine::Menu>& getMenus() const { return _menus; }
+    /// Keyboard focus stays on the registered menus while the panel is up.
+    std::vector<engine::Menu*> focusMenus() const override;
     bool isTracking() const { return _tracking; }
     engine::Menu* getActiveMenu() const { return _activeMenu.get(); }
 

@@ -233,7 +233,7 @@ SessionResult runGameWatched(const std::vector<std::string>& args, const std::st
 SessionResult runSessionWatched(const std::string& workDir, const std::string& name,
                                 const std::string& script, std::time_t fixedTime,
                                 const std::function<bool(const std::string&)>& killWhen,
-                                int delayMs) {
+                                int delayMs, const std::vector<std::string>& extraArgs) {
     const std::string base = workDir + "/" + name;
     writeFile(base + ".script", script);
     std::error_code ignored;
@@ -241,29 +241,13 @@ SessionResult runSessionWatched(const std::string& workDir, const std::string& n
     fs::remove(base + ".state", ignored);
     KillCheck check;
     if (killWhen) check = [&killWhen, &base] { return killWhen(readFile(base + ".events")); };
-    SessionResult result = runGameWatched(
-        {"--data-dir", workDir + "/data", "--resources", coral::test::resourceDir(), "--fixed-time",
-         std::to_string(fixedTime), "--event-log", base + ".events", "--state-dump",
-         base + ".state", "--script", base + ".script"},
-        workDir, check, delayMs);
-
-    result.stateText = readFile(base + ".state");
-    std::istringstream state(result.stateText);
-    for (std::string line; std::getline(state, line);) {
-        const size_t eq = line.find('=');
-        if (eq == std::string::npos) continue;
-        const std::string key = line.substr(0, eq);
-        if (key == "hash") {
-            result.hash = line.substr(eq + 1);
-        } else {
-            result.state[key] = line.substr(eq + 1);
-        }
-    }
-    result.eventText = readFile(base + ".events");
-    std::istringstream events(result.eventText);
-    for (std::string line; std::getline(events, line);) {
-        if (!line.empty()) result.events.push_back(parseEvent(line));
-    }
+    std::vector<std::string> args = {
+        "--data-dir", workDir + "/data", "--resources", coral::test::resourceDir(), "--fixed-time",
+        std::to_string(fixedTime), "--event-log", base + ".events", "--state-dump",
+        base + ".state", "--script", base + ".script"};
+    args.insert(args.end(), extraArgs.begin(), extraArgs.end());
+    SessionResult result = runGameWatched(args, workDir, check, delayMs);
+    readSessionFiles(base + ".state", base + ".events", result);
     return result;
 }
 
@@ -275,15 +259,37 @@ SessionResult runGame(const std::vector<std::string>& args, const std::string& w
 }
 
 SessionResult runSession(const std::string& workDir, const std::string& name,
-                         const std::string& script, std::time_t fixedTime) {
-    return runSessionWatched(workDir, name, script, fixedTime, nullptr, 0);
+                         const std::string& script, std::time_t fixedTime,
+                         const std::vector<std::string>& extraArgs) {
+    return runSessionWatched(workDir, name, script, fixedTime, nullptr, 0, extraArgs);
+}
+
+void readSessionFiles(const std::string& statePath, const std::string& eventsPath,
+                      SessionResult& result) {
+    result.stateText = readFile(statePath);
+    std::istringstream state(result.stateText);
+    for (std::string line; std::getline(state, line);) {
+        const size_t eq = line.find('=');
+        if (eq == std::string::npos) continue;
+        const std::string key = line.substr(0, eq);
+        if (key == "hash") {
+            result.hash = line.substr(eq + 1);
+        } else {
+            result.state[key] = line.substr(eq + 1);
+        }
+    }
+    result.eventText = readFile(eventsPath);
+    std::istringstream events(result.eventText);
+    for (std::string line; std::getline(events, line);) {
+        if (!line.empty()) result.events.push_back(parseEvent(line));
+    }
 }
 
 SessionResult runSessionKilled(const std::string& workDir, const std::string& name,
                                const std::string& script,
                                const std::function<bool(const std::string&)>& killWhen,
                                int delayMs, std::time_t fixedTime) {
-    return runSessionWatched(workDir, name, script, fixedTime, killWhen, delayMs);
+    return runSessionWatched(workDir, name, script, fixedTime, killWhen, delayMs, {});
 }
 
 void seedSetting(const std::string& workDir, const std::string& key,

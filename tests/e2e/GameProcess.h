@@ -101,8 +101,15 @@ SessionResult runGame(const std::vector<std::string>& args, const std::string& w
 /// One session in `workDir`: the player data lives in workDir/data (kept
 /// between sessions in the same folder), the script is written to
 /// workDir/<name>.script, and the event log and state dump land beside it.
+/// `extraArgs` go after the standard ones.
 SessionResult runSession(const std::string& workDir, const std::string& name,
-                         const std::string& script, std::time_t fixedTime = kNoonDay1);
+                         const std::string& script, std::time_t fixedTime = kNoonDay1,
+                         const std::vector<std::string>& extraArgs = {});
+
+/// Fills the state and events of `result` from the state dump and the
+/// event log at these paths.
+void readSessionFiles(const std::string& statePath, const std::string& eventsPath,
+                      SessionResult& result);
 
 /// As runSession, but the program is killed with SIGKILL `delayMs`
 /// milliseconds after `killWhen` first holds for the event log written so

@@ -110,6 +110,10 @@ public:
     /// Draws the running scene into the renderer now and writes a PNG of the
     /// output; false (logged) on failure.
     bool saveScreenshot(const std::string& path);
+    /// A node drawn above the running scene every frame, in design space
+    /// (a focus frame, a notice). Held by the director; null for none.
+    void setOverlay(Node* overlay);
+    Node* getOverlay() const { return _overlay.get(); }
 
     /// Puts the director back to its start state (no scenes, no timers, no
     /// actions, no touch handlers, not paused). For tests.
@@ -131,6 +135,7 @@ private:
 
     std::vector<RefPtr<Scene>> _sceneStack;
     RefPtr<Scene> _runningScene;
+    RefPtr<Node> _overlay;
     bool _sceneChangePending = false;
 
     RefPtr<Scheduler> _scheduler;

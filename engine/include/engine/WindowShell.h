@@ -23,6 +23,7 @@
 // Main thread only. One shell at a time.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -30,6 +31,7 @@
 
 #include "engine/AppHooks.h"
 #include "engine/MessageBox.h"
+#include "engine/Touch.h"
 #include "engine/Types.h"
 
 namespace engine {
@@ -80,6 +82,18 @@ class WindowShell {
     /// One director frame of dt seconds.
     void runFrame(float dt);
 
+    // Hooks for a host's own input handling and for recording -------------
+    /// Sees every SDL event (an SDL_Event*) before the shell; returning true
+    /// keeps the shell from handling it.
+    using EventFilter = std::function<bool(const void* sdlEvent)>;
+    void setEventFilter(EventFilter filter) { _eventFilter = std::move(filter); }
+    /// Hears every touch the shell hands the dispatcher (window pixels).
+    using TouchObserver = std::function<void(TouchPhase phase, int id, const Vec2& point)>;
+    void setTouchObserver(TouchObserver observer) { _touchObserver = std::move(observer); }
+    /// Called by run() before each frame with the frame's dt.
+    using FrameObserver = std::function<void(float dt)>;
+    void setFrameObserver(FrameObserver observer) { _frameObserver = std::move(observer); }
+
     bool isFullscreen() const { return _fullscreen; }
     void setFullscreen(bool fullscreen);
     void toggleFullscreen() { setFullscreen(!_fullscreen); }
@@ -106,6 +120,7 @@ class WindowShell {
     void enterForeground();
     Vec2 toWindowPixels(float x, float y) const;
     int touchIdForFinger(int64_t finger, bool allocate);
+    void deliverTouch(TouchPhase phase, int id, const Vec2& point);
 
     WindowOptions _options;
     void* _window = nullptr;  // SDL_Window
@@ -120,6 +135,9 @@ class WindowShell {
     std::vector<std::pair<int64_t, int>> _fingers;  // SDL finger id -> touch id
     MessageBoxPresenter _previousPresenter;  // restored when the window closes
     bool _presentsMessages = false;
+    EventFilter _eventFilter;
+    TouchObserver _touchObserver;
+    FrameObserver _frameObserver;
 };
 
 /// The longest --after accepted, in seconds.

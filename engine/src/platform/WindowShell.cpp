@@ -225,6 +225,11 @@ int WindowShell::touchIdForFinger(int64_t finger, bool allocate) {
     return id;
 }
 
+void WindowShell::deliverTouch(TouchPhase phase, int id, const Vec2& point) {
+    if (_touchObserver) _touchObserver(phase, id, point);
+    Director::getInstance().getTouchDispatcher()->handleTouches(phase, {TouchPoint{id, point}});
+}
+
 void WindowShell::enterBackground() {
     if (_inBackground) return;
     _inBackground = true;
@@ -254,13 +259,15 @@ void WindowShell::setFullscreen(bool fullscreen) {
 
 bool WindowShell::pumpEvents() {
     SDL_Event event;
-    while (SDL_PollEvent(&event)) handleEvent(&event);
+    while (SDL_PollEvent(&event)) {
+        if (_eventFilter && _eventFilter(&event)) continue;
+        handleEvent(&event);
+    }
     return !_quitRequested;
 }
 
 void WindowShell::handleEvent(const void* raw) {
     const SDL_Event& event = *static_cast<const SDL_Event*>(raw);
-    TouchDispatcher* touches = Director::getInstance().getTouchDispatcher();
     const uint32_t ourId = getWindowId();
     switch (event.type) {
         case SDL_QUIT:
@@ -305,16 +312,16 @@ void WindowShell::handleEvent(const void* raw) {
                 break;
             }
             _mouseDown = true;
-            touches->touchesBegan(
-                {TouchPoint{0, toWindowPixels(float(event.button.x), float(event.button.y))}});
+            deliverTouch(TouchPhase::Began, 0,
+                         toWindowPixels(float(event.button.x), float(event.button.y)));
             break;
         case SDL_MOUSEMOTION:
             if (!_mouseDown || event.motion.which == SDL_TOUCH_MOUSEID ||
                 event.motion.windowID != ourId) {
                 break;
             }
-            touches->touchesMoved(
-                {TouchPoint{0, toWindowPixels(float(event.motion.x), float(event.motion.y))}});
+            deliverTouch(TouchPhase::Moved, 0,
+                         toWindowPixels(float(event.motion.x), float(event.motion.y)));
             break;
         case SDL_MOUSEBUTTONUP:
             if (!_mouseDown || event.button.which == SDL_TOUCH_MOUSEID ||
@@ -322,8 +329,8 @@ void WindowShell::handleEvent(const void* raw) {
                 break;
             }
             _mouseDown = false;
-            touches->touchesEnded(
-                {TouchPoint{0, toWindowPixels(float(event.button.x), float(event.button.y))}});
+            deliverTouch(TouchPhase::Ended, 0,
+                         toWindowPixels(float(event.button.x), float(event.button.y)));
             break;
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
@@ -334,15 +341,15 @@ void WindowShell::handleEvent(const void* raw) {
                              (1.0f - event.tfinger.y) * pixels.height);
             const int64_t finger = event.tfinger.fingerId;
             if (event.type == SDL_FINGERDOWN) {
-                touches->touchesBegan({TouchPoint{touchIdForFinger(finger, true), point}});
+                deliverTouch(TouchPhase::Began, touchIdForFinger(finger, true), point);
                 break;
             }
             const int id = touchIdForFinger(finger, false);
             if (id < 0) break;
             if (event.type == SDL_FINGERMOTION) {
-                touches->touchesMoved({TouchPoint{id, point}});
+                deliverTouch(TouchPhase::Moved, id, point);
             } else {
-                touches->touchesEnded({TouchPoint{id, point}});
+                deliverTouch(TouchPhase::Ended, id, point);
                 _fingers.erase(
                     std::remove_if(_fingers.begin(), _fingers.end(),
                                    [finger](const auto& e) { return e.first == finger; }),
@@ -397,6 +404,7 @@ int WindowShell::run(AppHooks& hooks) {
         const float dt = static_cast<float>(
             std::clamp((frameStart - last) / frequency, 0.0, double(kMaxFrameTime)));
         last = frameStart;
+        if (_frameObserver) _frameObserver(dt);
         runFrame(dt);
 
         // vsync blocks in present; where it is missing (or the window is

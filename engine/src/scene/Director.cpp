@@ -255,6 +255,10 @@ void Director::mainLoop(float dt) {
     ++_totalFrames;
 }
 
+void Director::setOverlay(Node* overlay) {
+    _overlay = overlay;
+}
+
 void Director::pause() {
     _paused = true;
 }
@@ -271,6 +275,7 @@ void Director::drawFrame() {
         root.transform = getDesignToOutputTransform(_renderer->getOutputSize());
         root.parentOpacity = 255;
         _runningScene->visit(root);
+        if (_overlay) _overlay->visit(root);
     }
     _renderer->endFrame();
 }
@@ -325,6 +330,7 @@ void Director::resetForTesting() {
     _actionManager->removeAllActions();
     _touchDispatcher->removeAllDelegates();
     _keypadDispatcher->removeAllDelegates();
+    _overlay = nullptr;
     _renderer = nullptr;
     _paused = false;
     _depthTest = false;
