@@ -55,7 +55,15 @@ constexpr const char* kUsage =
     "  --sizes WxH[,WxH...]   the gallery's window sizes\n"
     "                         (default 960x640,1280x720,800x480,1920x1080,2400x1080)\n"
     "  --layout-check         with --gallery: exit 1 when the layout check finds a violation\n"
-    "  --help                 show this text\n";
+    "  --help                 show this text\n"
+    "\n"
+    "Controls: mouse or fingers aim and fire. Keyboard: Left/Right or A/D turn the\n"
+    "cannon, Space fires (held: 4 a second), Q/- and E/+ switch the cannon, 1/2/3\n"
+    "lightning, magic net, ice; Up/Down, Tab and Enter move the focus through buttons\n"
+    "and press them; Esc/Backspace back, F1 menu, F11 fullscreen, F12 screenshot.\n"
+    "Gamepad: stick or d-pad turns (in menus: moves the focus), A fires or presses,\n"
+    "LB/RB switch the cannon, X/Y/B the items (in panels B backs out), Start menu,\n"
+    "Back back.\n";
 
 // What the program itself reads, beyond the shell's options.
 struct DesktopOptions {

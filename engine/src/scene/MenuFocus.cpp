@@ -30,22 +30,32 @@ bool shownWithAncestors(const Node* node) {
     return true;
 }
 
-// Whether the item can be seen (or, inside a draggable list, brought into
-// view): its centre on the window and inside every fixed clipping view.
-bool reachable(const MenuItem* item) {
-    const Vec2 centre = centreOf(MenuFocus::worldRect(item));
+bool onWindow(const Vec2& point) {
     const Size win = Director::getInstance().getWinSize();
-    if (centre.x < 0 || centre.y < 0 || centre.x > win.width || centre.y > win.height) {
-        return false;
-    }
+    return point.x >= 0 && point.y >= 0 && point.x <= win.width && point.y <= win.height;
+}
+
+Rect viewRect(const ScrollView* scroll) {
+    return scroll->getNodeToWorldTransform().apply(
+        Rect(0, 0, scroll->getViewSize().width, scroll->getViewSize().height));
+}
+
+// Whether the item can be seen or, inside a list the user can drag, be
+// brought into view: its centre on the window and inside every fixed
+// clipping view (for a draggable list, the list's own view counts).
+bool reachable(const MenuItem* item) {
+    Vec2 centre = centreOf(MenuFocus::worldRect(item));
     for (const Node* up = item->getParent(); up; up = up->getParent()) {
         const auto* scroll = dynamic_cast<const ScrollView*>(up);
-        if (!scroll || !scroll->isClippingToBounds() || scroll->isTouchEnabled()) continue;
-        const Rect view = scroll->getNodeToWorldTransform().apply(
-            Rect(0, 0, scroll->getViewSize().width, scroll->getViewSize().height));
-        if (!view.containsPoint(centre)) return false;
+        if (!scroll || !scroll->isClippingToBounds()) continue;
+        const Rect view = viewRect(scroll);
+        if (scroll->isTouchEnabled()) {
+            centre = centreOf(view);
+        } else if (!view.containsPoint(centre)) {
+            return false;
+        }
     }
-    return true;
+    return onWindow(centre);
 }
 
 void collectItems(Menu* menu, std::vector<MenuItem*>& out) {
