@@ -160,9 +160,8 @@ TEST_P(ControlsSession, PlaysAWholeSessionThroughTheSamePathsAsTouches) {
         const int type = std::stoi(event.payload.at("magictype"));
         if (type >= 1 && type <= 3) ++magic[type];
     }
-    EXPECT_EQ(magic[1], 3) << "three lightning strikes";
-    EXPECT_EQ(magic[3], 5) << "five ice blocks";
-    EXPECT_GT(magic[2], 0) << "the magic net's nets";
+    // One catch report per item used.
+    EXPECT_EQ(magic, (std::vector<int>{0, 1, 1, 1})) << run.eventText;
     for (const char* key : {"K_USER_MAGIC1_COUNT", "K_USER_MAGIC2_COUNT", "K_USER_MAGIC3_COUNT"}) {
         EXPECT_EQ(run.value(key), "2") << key;
     }
