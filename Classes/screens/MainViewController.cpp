@@ -5,6 +5,7 @@
 #include "app/OZSceneManager.h"
 #include "app/OZUtils.h"
 #include "engine/SettingsStore.h"
+#include "screens/OZLoginCoinsView.h"
 #include "screens/OZMainView.h"
 
 MainViewController::MainViewController() : _view(OZMainView::create()) {
@@ -19,7 +20,9 @@ void MainViewController::onStart() {
     engine::SettingsStore& settings = engine::SettingsStore::getInstance();
     const std::string last = settings.getStringForKey(dataKey::kLoginTime);
     const std::string today = OZUtils::getNowDay();
-    if (!last.empty() && last == today) {
+    // A day at or before the last paid one (the clock was set back) has
+    // no reward to show.
+    if ((!last.empty() && last == today) || !OZLoginCoinsView::rewardDueToday()) {
         OZSceneManager::goPlay(kSceneTagFisherySelect);
         return;
     }

@@ -31,22 +31,35 @@ std::time_t OZLoginCoinsView::todayStamp() {
     return std::mktime(&day);
 }
 
+int64_t OZLoginCoinsView::lastPaidDay() {
+    return engine::SettingsStore::getInstance().getInteger64ForKey(dataKey::kPreLogDay);
+}
+
+bool OZLoginCoinsView::rewardDueToday() {
+    const int64_t pre = lastPaidDay();
+    return pre == 0 || static_cast<int64_t>(todayStamp()) > pre;
+}
+
 int OZLoginCoinsView::getPrizeBoxIndex() {
     engine::SettingsStore& settings = engine::SettingsStore::getInstance();
-    // 64-bit arithmetic: the stored values come from a file and may be anything.
-    const long long pre = settings.getIntegerForKey(dataKey::kPreLogDay);
+    // 64-bit arithmetic: day stamps pass the int range in 2038, and stored
+    // values come from a file and may be anything.
+    const int64_t pre = lastPaidDay();
     int con = settings.getIntegerForKey(dataKey::kConLogDay);
     if (con < 0 || con > kMaxBoxIndex) con = 0;
-    const long long today = todayStamp();
+    // A day at or before the last paid one was counted already: the clock
+    // going back must neither pay nor move the stored day back.
+    if (!rewardDueToday()) return con;
+    const int64_t today = todayStamp();
 
     if (pre != 0 && today == pre + kSecondsPerDay) {
         con = con + 1 > kMaxBoxIndex ? 0 : con + 1;
     } else if (today - pre > kSecondsPerDay) {
         con = 0;
     }
-    // Otherwise the same day again, or the clock went back: the run stands.
+    // Otherwise less than a day later (the time zone changed): the run stands.
 
-    settings.setIntegerForKey(dataKey::kPreLogDay, static_cast<int>(today));
+    settings.setInteger64ForKey(dataKey::kPreLogDay, today);
     settings.setIntegerForKey(dataKey::kConLogDay, con);
     settings.flush();
     return con;
@@ -62,10 +75,12 @@ bool OZLoginCoinsView::init() {
     const engine::Size win = OZScreenLayout::winSize();
     const float s = OZScreenLayout::uiScale();
 
-    // The reward is credited as the screen is built, before any tap.
+    // The reward is credited as the screen is built, before any tap, once
+    // per day.
+    const bool due = rewardDueToday();
     _boxIndex = getPrizeBoxIndex();
-    _gold = DataEnvironment::getGoldLogin(_boxIndex);
-    DataEnvironment::sharedData()->addGold(_gold);
+    _gold = due ? DataEnvironment::getGoldLogin(_boxIndex) : 0;
+    if (due) DataEnvironment::sharedData()->addGold(_gold);
 
     OZScreenLayout::addBackground(this, "loginBg.png", 0, kScreen);
 

@@ -3,10 +3,14 @@
 // pays the day's gold while it is built, and shows five prize boxes with
 // today's marked.
 //
-// Persisted: "PreLogDay" (the local-midnight stamp of the last counted day)
+// Persisted: "PreLogDay" (the local-midnight stamp of the last counted and
+// paid day, a 64-bit number; older saves hold a 32-bit one, read as it is)
 // and "ConLogDay" (that day's box index, 0..5). A run of daily starts gives
-// box indexes 0, 1, 2, 3, 4, 5, 0, ...
+// box indexes 0, 1, 2, 3, 4, 5, 0, ... A day at or before the last paid one
+// (the clock was set back) pays nothing and changes nothing, so the main
+// menu does not show the screen for it.
 
+#include <cstdint>
 #include <ctime>
 #include <string>
 
@@ -29,8 +33,8 @@ class OZLoginCoinsView : public engine::Layer {
     static constexpr const char* kFont = "Bold";
 
     static OZLoginCoinsView* create();
-    /// Counts today (getPrizeBoxIndex), credits the day's gold, then lays
-    /// out the screen.
+    /// Counts today (getPrizeBoxIndex), credits the day's gold when today is
+    /// due (else shows 0), then lays out the screen.
     bool init() override;
 
     /// Not owned; without one, OK does nothing.
@@ -41,9 +45,13 @@ class OZLoginCoinsView : public engine::Layer {
     /// effect, in seconds since the epoch: consecutive days are exactly
     /// kSecondsPerDay apart.
     static std::time_t todayStamp();
+    /// Whether today pays: it comes after the last paid day (always on the
+    /// first run).
+    static bool rewardDueToday();
     /// Counts today against the stored day and box index, stores both and
     /// flushes; returns today's box index. A stored index outside 0..5 is
-    /// taken as the start of a new run.
+    /// taken as the start of a new run. A day that is not due returns the
+    /// stored index and stores nothing.
     static int getPrizeBoxIndex();
     /// The caption of box i ("DAY1".."DAY5" for 0..4), "" otherwise.
     static std::string getDay(int i);
@@ -65,6 +73,7 @@ class OZLoginCoinsView : public engine::Layer {
 
   private:
     static bool validCell(int i) { return i >= 0 && i < kCellCount; }
+    static int64_t lastPaidDay();
 
     OZLoginCoinsViewDelegate* _delegate = nullptr;
     int _boxIndex = 0;

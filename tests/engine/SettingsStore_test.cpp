@@ -87,6 +87,21 @@ TEST_F(SettingsStoreTest, FlushAndReloadRoundTrip) {
     EXPECT_EQ(saved.at("name"), Value("Reef & <Co>"));
 }
 
+// Time stamps past 2038 need more than an int; values an int setter wrote
+// read back unchanged through the wide getter.
+TEST_F(SettingsStoreTest, WideIntegersRoundTripAndReadNarrowOnesAsTheyAre) {
+    const int64_t after2038 = 4102444800;  // 2100-01-01
+    store().setInteger64ForKey("day", after2038);
+    store().setInteger64ForKey("before", -after2038);
+    store().setIntegerForKey("old", 1710460800);
+    ASSERT_TRUE(store().flush());
+    store().reload();
+    EXPECT_EQ(store().getInteger64ForKey("day"), after2038);
+    EXPECT_EQ(store().getInteger64ForKey("before"), -after2038);
+    EXPECT_EQ(store().getInteger64ForKey("old"), 1710460800);
+    EXPECT_EQ(store().getInteger64ForKey("missing", 7), 7);
+}
+
 TEST_F(SettingsStoreTest, ValuesConvertBetweenTypesAndSettingReplacesTheType) {
     store().setStringForKey("level", "12abc");
     EXPECT_EQ(store().getIntegerForKey("level"), 12);

@@ -122,14 +122,30 @@ TEST_F(MainSceneTest, StartShowsTheRewardOnTheFirstStartOfEachDay) {
     EXPECT_EQ(loginTime(), OZUtils::getNowDay());
 }
 
-TEST_F(MainSceneTest, ClearedLoginTimeShowsTheRewardAgain) {
-    MainScene* menu = openMenu();
-    tap(viewOf(menu)->getStartItem());
-    ASSERT_EQ(OZSceneManager::_curSceneTag, kSceneTagLoginReward);
-    engine::SettingsStore::getInstance().setStringForKey("K_USER_LOGIN_TIME", "");
-    menu = openMenu();
-    tap(viewOf(menu)->getStartItem());
-    EXPECT_EQ(OZSceneManager::_curSceneTag, kSceneTagLoginReward);
+// The reward is shown once per day, whatever the login day text says: a
+// cleared text, or the clock set back to a day already paid for, leads to
+// the fisheries; the next day shows it again.
+TEST_F(MainSceneTest, TheRewardIsShownOncePerDayEvenWhenTheClockGoesBack) {
+    struct Visit {
+        int day;
+        bool clearLoginTime;
+        int expectedTag;
+    };
+    const Visit visits[] = {
+        {10, false, kSceneTagLoginReward}, {10, true, kSceneTagFisherySelect},
+        {11, false, kSceneTagLoginReward}, {10, false, kSceneTagFisherySelect},
+        {11, false, kSceneTagFisherySelect}, {9, true, kSceneTagFisherySelect},
+        {12, false, kSceneTagLoginReward},
+    };
+    for (const Visit& visit : visits) {
+        engine::Clock::setFixedLocal(2024, 3, visit.day, 15);
+        if (visit.clearLoginTime) {
+            engine::SettingsStore::getInstance().setStringForKey("K_USER_LOGIN_TIME", "");
+        }
+        MainScene* menu = openMenu();
+        tap(viewOf(menu)->getStartItem());
+        EXPECT_EQ(OZSceneManager::_curSceneTag, visit.expectedTag) << "day " << visit.day;
+    }
 }
 
 TEST_F(MainSceneTest, HelpIsPushedAndBackReturnsToTheSameMenuWithTheMusicPlaying) {

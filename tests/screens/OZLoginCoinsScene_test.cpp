@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 
@@ -123,11 +124,34 @@ TEST_F(LoginCoinsTest, DailyStartsCountAndPayARunOfSixDays) {
     EXPECT_EQ(stored("ConLogDay"), 1);
 }
 
+// Day stamps pass the 32-bit range on 2038-01-19; the run of days goes on
+// across it and after it, also through a restart (the file keeps them).
+TEST_F(LoginCoinsTest, TheRunOfDaysGoesOnPast2038) {
+    struct Day {
+        int year, month, day;
+        int expectedIndex;
+    };
+    const Day days[] = {{2038, 1, 17, 0}, {2038, 1, 18, 1}, {2038, 1, 19, 2}, {2038, 1, 20, 3},
+                        {2039, 6, 1, 0},  {2039, 6, 2, 1}};
+    for (const Day& d : days) {
+        engine::Clock::setFixedLocal(d.year, d.month, d.day, 15);
+        const int before = gold();
+        OZLoginCoinsView* view = openReward();
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(view->getBoxIndex(), d.expectedIndex) << d.year << "-" << d.month << "-" << d.day;
+        EXPECT_EQ(gold() - before, DataEnvironment::getGoldLogin(d.expectedIndex));
+        engine::SettingsStore::getInstance().reload();
+        EXPECT_EQ(engine::SettingsStore::getInstance().getInteger64ForKey("PreLogDay"),
+                  static_cast<int64_t>(OZLoginCoinsView::todayStamp()));
+    }
+}
+
 struct StoredCase {
     const char* name;
     int preDaysAgo;  // the stored day relative to today; 99 = nothing stored
     int storedIndex;
     int expectedIndex;
+    bool pays = true;  // false: a day already paid for
 };
 
 class LoginCoinsStoredTest : public LoginCoinsTest,
@@ -143,9 +167,10 @@ TEST_P(LoginCoinsStoredTest, CountsAgainstTheStoredDay) {
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->getBoxIndex(), c.expectedIndex);
     EXPECT_EQ(stored("ConLogDay"), c.expectedIndex);
-    EXPECT_EQ(stored("PreLogDay"), static_cast<int>(today));
-    EXPECT_EQ(gold() - before, DataEnvironment::getGoldLogin(c.expectedIndex))
-        << "every visit pays";
+    // The last paid day never moves back.
+    EXPECT_EQ(stored("PreLogDay"), static_cast<int>(today - std::min(c.preDaysAgo, 0) * kDay));
+    EXPECT_EQ(gold() - before, c.pays ? DataEnvironment::getGoldLogin(c.expectedIndex) : 0);
+    EXPECT_EQ(view->getRewardGold(), c.pays ? DataEnvironment::getGoldLogin(c.expectedIndex) : 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -153,9 +178,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(StoredCase{"FirstRunEver", 99, 0, 0}, StoredCase{"Yesterday", 1, 3, 4},
                       StoredCase{"YesterdayAfterTheLastBox", 1, 5, 0},
                       StoredCase{"OneDayMissed", 2, 3, 0}, StoredCase{"ManyDaysMissed", 30, 4, 0},
-                      StoredCase{"SameDayAgain", 0, 3, 3}, StoredCase{"ClockSetBack", -2, 2, 2},
+                      StoredCase{"SameDayAgain", 0, 3, 3, false},
+                      StoredCase{"ClockSetBack", -2, 2, 2, false},
                       StoredCase{"DamagedIndexStartsANewRun", 1, 9, 1},
-                      StoredCase{"NegativeIndexStartsANewRun", 0, -4, 0}),
+                      StoredCase{"NegativeIndexStartsANewRun", 1, -4, 1}),
     [](const ::testing::TestParamInfo<StoredCase>& info) { return std::string(info.param.name); });
 
 class LoginCoinsLayoutTest : public LoginCoinsTest,

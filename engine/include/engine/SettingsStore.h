@@ -11,6 +11,7 @@
 // (a string "12" reads as the integer 12); setting a key to a value of
 // another type replaces it. Main thread only.
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -25,6 +26,9 @@ public:
 
     bool getBoolForKey(const std::string& key, bool defaultValue = false);
     int getIntegerForKey(const std::string& key, int defaultValue = 0);
+    /// For values past the int range (time stamps); reads what
+    /// setIntegerForKey wrote as it is.
+    int64_t getInteger64ForKey(const std::string& key, int64_t defaultValue = 0);
     float getFloatForKey(const std::string& key, float defaultValue = 0.0f);
     std::string getStringForKey(const std::string& key, const std::string& defaultValue = "");
     bool hasKey(const std::string& key);
@@ -37,6 +41,7 @@ public:
 
     void setBoolForKey(const std::string& key, bool value);
     void setIntegerForKey(const std::string& key, int value);
+    void setInteger64ForKey(const std::string& key, int64_t value);
     void setFloatForKey(const std::string& key, float value);
     void setStringForKey(const std::string& key, const std::string& value);
     /// Stores any value as it is (the typed setters above are the usual way).

@@ -103,6 +103,12 @@ int SettingsStore::getIntegerForKey(const std::string& key, int defaultValue) {
     return isScalar(v) ? v->asInt() : defaultValue;
 }
 
+int64_t SettingsStore::getInteger64ForKey(const std::string& key, int64_t defaultValue) {
+    ensureLoaded();
+    const Value* v = _values.find(key);
+    return isScalar(v) ? v->asInt64() : defaultValue;
+}
+
 float SettingsStore::getFloatForKey(const std::string& key, float defaultValue) {
     ensureLoaded();
     const Value* v = _values.find(key);
@@ -160,6 +166,10 @@ void SettingsStore::setBoolForKey(const std::string& key, bool value) {
 
 void SettingsStore::setIntegerForKey(const std::string& key, int value) {
     store(key, Value(value));
+}
+
+void SettingsStore::setInteger64ForKey(const std::string& key, int64_t value) {
+    store(key, Value(static_cast<long long>(value)));
 }
 
 void SettingsStore::setFloatForKey(const std::string& key, float value) {
