@@ -97,22 +97,16 @@ std::string demangle(const char* name) {
     return status == 0 && text ? std::string(text.get()) : std::string(name);
 }
 
-// Asynchronous texture loads finish on the loader thread at a moment the
+// Asynchronous texture loads finish on the loader threads at a moment the
 // frame loop does not control. Waiting until every load asked for has been
 // handed to the main-thread queue makes each one complete in the first
 // frame after it was asked for, so a run does not depend on thread timing.
 void settleTextureLoads() {
-    using Clock = std::chrono::steady_clock;
     engine::TextureCache& cache = engine::TextureCache::getInstance();
-    engine::MainThreadQueue& queue = engine::MainThreadQueue::getInstance();
-    const Clock::time_point deadline = Clock::now() + std::chrono::seconds(10);
-    while (cache.pendingAsyncLoads() > queue.pending()) {
-        if (Clock::now() > deadline) {
-            engine::logWarning(
-                "script: texture loads still pending after 10 s; the run may not repeat exactly");
-            return;
-        }
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    if (cache.pendingAsyncLoads() <= engine::MainThreadQueue::getInstance().pending()) return;
+    if (!cache.waitUntilLoadsPosted(10.0)) {
+        engine::logWarning(
+            "script: texture loads still pending after 10 s; the run may not repeat exactly");
     }
 }
 

@@ -30,7 +30,7 @@ enum class BlendMode { Alpha, Additive, None };
 bool isTextureTransposed(const Vertex& a, const Vertex& b, const Vertex& c);
 
 class Renderer {
-public:
+  public:
     virtual ~Renderer() = default;
 
     /// Output size in pixels.
@@ -46,11 +46,15 @@ public:
     virtual void popClip() = 0;
     /// RGBA8 pixels of an output rectangle (top-left origin), rows top down.
     virtual bool readPixels(const Rect& outputRect, std::vector<uint8_t>& rgba) = 0;
+    /// Whether the frames drawn show anywhere. When they do not, the
+    /// director skips drawing (and the node visits) of its frames; a
+    /// screenshot still draws the frame it takes.
+    virtual bool showsFrames() const { return true; }
 };
 
 /// Draws nothing; reads back transparent black.
 class NullRenderer : public Renderer {
-public:
+  public:
     explicit NullRenderer(Size size = {960, 640}) : _size(size) {}
     Size getOutputSize() const override { return _size; }
     void beginFrame(const Color4B&) override {}
@@ -62,8 +66,9 @@ public:
         rgba.assign(static_cast<size_t>(r.size.width) * static_cast<size_t>(r.size.height) * 4, 0);
         return true;
     }
+    bool showsFrames() const override { return false; }
 
-private:
+  private:
     Size _size;
 };
 

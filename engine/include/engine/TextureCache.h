@@ -1,11 +1,11 @@
 #pragma once
 // Textures by file: each picture is decoded once and shared, keyed by its
-// full path. Main thread only, apart from the loader thread it runs itself.
+// full path. Main thread only, apart from the loader threads it runs itself.
 //
-// Asynchronous loads: one loader thread decodes files in request order; the
+// Asynchronous loads: a few loader threads decode files side by side; the
 // texture is made on the main thread (through MainThreadQueue, so during
-// the director's frame) and the callback runs there, in the order the loads
-// finish, which for one loader thread is the order they were asked for. A
+// the director's frame) and the callbacks run there in the order the loads
+// were asked for (a load that finishes early waits for those before it). A
 // file that is missing or cannot be decoded logs one line and calls back
 // with null. A file already cached still calls back through the queue,
 // never from inside addImageAsync.
@@ -13,10 +13,12 @@
 #include <condition_variable>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/Ref.h"
 #include "engine/Texture2D.h"
@@ -50,8 +52,13 @@ class TextureCache {
 
     /// Loads asked for and not yet called back.
     size_t pendingAsyncLoads() const { return _pendingAsync; }
-    /// Stops the loader thread (waiting for the file it is decoding); loads
-    /// not yet called back are dropped. Later async loads start it again.
+    /// Blocks until every load asked for so far has been handed to the
+    /// main-thread queue (so the next drain calls them all back), or until
+    /// `timeoutSeconds` pass; false on the timeout.
+    bool waitUntilLoadsPosted(double timeoutSeconds);
+    /// Stops the loader threads (waiting for the files they are decoding);
+    /// loads not yet called back are dropped. Later async loads start them
+    /// again.
     void shutdown();
 
   private:
@@ -60,13 +67,16 @@ class TextureCache {
         std::string name;      // as the caller gave it, for log lines
         bool cached = false;   // already in the cache when asked
         unsigned epoch = 0;
+        unsigned long long sequence = 0;  // request order
     };
     struct Completion;
 
     TextureCache() = default;
     std::string keyFor(const std::string& fileOrPath) const;
-    void startLoader();
+    void startLoaders();
+    void stopLoaders();
     void loaderMain();
+    void postInOrder(std::shared_ptr<Completion> done);
     void complete(Completion& done);
 
     std::unordered_map<std::string, RefPtr<Texture2D>> _textures;
@@ -76,11 +86,16 @@ class TextureCache {
     size_t _pendingAsync = 0;
     unsigned _epoch = 0;  // bumped by shutdown, so late completions are dropped
 
-    std::thread _loader;
+    std::vector<std::thread> _loaders;
     std::mutex _mutex;
     std::condition_variable _wake;
+    std::condition_variable _posted;
     std::deque<Request> _requests;  // guarded by _mutex
     bool _stopping = false;         // guarded by _mutex
+    // Decoded loads waiting for an earlier one, by sequence (guarded).
+    std::unordered_map<unsigned long long, std::shared_ptr<Completion>> _finished;
+    unsigned long long _nextSequence = 0;  // next request's (guarded)
+    unsigned long long _nextToPost = 0;    // guarded by _mutex
 };
 
 }  // namespace engine

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -26,12 +28,23 @@ TextureCache& TextureCache::getInstance() {
 }
 
 TextureCache::~TextureCache() {
+    stopLoaders();
+}
+
+void TextureCache::stopLoaders() {
     {
         std::lock_guard<std::mutex> lock(_mutex);
         _stopping = true;
+        _requests.clear();
+        _finished.clear();
+        _nextToPost = _nextSequence;
     }
     _wake.notify_all();
-    if (_loader.joinable()) _loader.join();
+    _posted.notify_all();
+    for (std::thread& loader : _loaders) {
+        if (loader.joinable()) loader.join();
+    }
+    _loaders.clear();
 }
 
 std::string TextureCache::keyFor(const std::string& fileOrPath) const {
@@ -120,22 +133,32 @@ void TextureCache::addImageAsync(const std::string& fileOrPath, LoadCallback cal
     }
     _callbacks.push_back(std::move(callback));
     ++_pendingAsync;
-    startLoader();
+    startLoaders();
     {
         std::lock_guard<std::mutex> lock(_mutex);
+        request.epoch = _epoch;
+        request.sequence = _nextSequence++;
         _requests.push_back(std::move(request));
-        _requests.back().epoch = _epoch;
     }
     _wake.notify_one();
 }
 
-void TextureCache::startLoader() {
-    if (_loader.joinable()) return;
+void TextureCache::startLoaders() {
+    if (!_loaders.empty()) return;
     {
         std::lock_guard<std::mutex> lock(_mutex);
         _stopping = false;
     }
-    _loader = std::thread([this] { loaderMain(); });
+    // Decoding is most of a screen's load time; a few threads share it.
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    const unsigned count = std::min(4u, cores);
+    for (unsigned i = 0; i < count; ++i) _loaders.emplace_back([this] { loaderMain(); });
+}
+
+bool TextureCache::waitUntilLoadsPosted(double timeoutSeconds) {
+    std::unique_lock<std::mutex> lock(_mutex);
+    return _posted.wait_for(lock, std::chrono::duration<double>(timeoutSeconds),
+                            [this] { return _stopping || _nextToPost == _nextSequence; });
 }
 
 void TextureCache::loaderMain() {
@@ -156,11 +179,26 @@ void TextureCache::loaderMain() {
         if (!done->request.cached && !done->request.fullPath.empty()) {
             done->image = loadImage(done->request.fullPath, &done->error);
         }
-        // Posting under the lock means nothing is posted once shutdown began.
-        std::lock_guard<std::mutex> lock(_mutex);
-        if (_stopping) return;
-        MainThreadQueue::getInstance().post([this, done] { complete(*done); });
+        postInOrder(std::move(done));
     }
+}
+
+void TextureCache::postInOrder(std::shared_ptr<Completion> done) {
+    // Posting under the lock means nothing is posted once shutdown began,
+    // and completions reach the queue in request order.
+    std::lock_guard<std::mutex> lock(_mutex);
+    if (_stopping) return;
+    _finished.emplace(done->request.sequence, std::move(done));
+    bool posted = false;
+    for (auto it = _finished.find(_nextToPost); it != _finished.end();
+         it = _finished.find(_nextToPost)) {
+        std::shared_ptr<Completion> next = std::move(it->second);
+        _finished.erase(it);
+        ++_nextToPost;
+        MainThreadQueue::getInstance().post([this, next] { complete(*next); });
+        posted = true;
+    }
+    if (posted) _posted.notify_all();
 }
 
 void TextureCache::complete(Completion& done) {
@@ -194,13 +232,7 @@ void TextureCache::complete(Completion& done) {
 }
 
 void TextureCache::shutdown() {
-    {
-        std::lock_guard<std::mutex> lock(_mutex);
-        _stopping = true;
-        _requests.clear();
-    }
-    _wake.notify_all();
-    if (_loader.joinable()) _loader.join();
+    stopLoaders();
     _callbacks.clear();
     _pendingAsync = 0;
     ++_epoch;

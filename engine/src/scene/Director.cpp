@@ -250,7 +250,7 @@ void Director::mainLoop(float dt) {
         _actionManager->update(dt);
     }
     applyPendingScene();
-    if (_renderer) drawFrame();
+    if (_renderer && _renderer->showsFrames()) drawFrame();
     AutoreleasePool::getInstance().drain();
     ++_totalFrames;
 }
