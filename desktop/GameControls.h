@@ -5,6 +5,7 @@
 // MenuFocus over the running scene's menus. Main thread only.
 
 #include "ControlMapper.h"
+#include "engine/AppHooks.h"
 #include "engine/MenuFocus.h"
 
 class OZPlayControls;
@@ -48,4 +49,22 @@ class GameInput {
   private:
     GameControls _controls;
     ControlMapper _mapper{_controls};
+};
+
+/// The game's hooks, with the input let go when the app goes to the
+/// background: the releases of held keys and buttons may never reach a
+/// window that lost focus.
+class InputReleasingHooks : public engine::AppHooks {
+  public:
+    InputReleasingHooks(engine::AppHooks& game, GameInput& input) : _game(game), _input(input) {}
+    void onLaunch() override { _game.onLaunch(); }
+    void onEnterBackground() override {
+        _input.releaseAll();
+        _game.onEnterBackground();
+    }
+    void onEnterForeground() override { _game.onEnterForeground(); }
+
+  private:
+    engine::AppHooks& _game;
+    GameInput& _input;
 };

@@ -150,7 +150,7 @@ SessionRecorder::SessionRecorder(SessionOptions options) : _options(std::move(op
         const std::time_t epoch = *_options.fixedTime;
         engine::Clock::setSource(
             [this, epoch] { return epoch + static_cast<std::time_t>(std::floor(_gameSeconds)); });
-        if (!_options.hasScript()) {
+        if (!_options.hasScript() && !_options.callerCountsFrames) {
             // Outside a script the frame loop's own time counts; the lowest
             // priority runs it before the game's updates of the same frame.
             _countsFrames = true;
@@ -186,6 +186,11 @@ SessionRecorder::~SessionRecorder() {
     if (_options.fixedTime) engine::Clock::setSource(nullptr);
 }
 
+bool SessionRecorder::finishStateDump() {
+    if (_dumped || _options.stateDumpPath.empty()) return true;
+    return writeStateDump();
+}
+
 void SessionRecorder::advance(double dt) {
     _gameSeconds += dt;
 }
@@ -216,7 +221,8 @@ bool SessionRecorder::writeStateDump() {
     return true;
 }
 
-int SessionRecorder::runScript(const engine::ShellOptions& shellOptions, engine::AppHooks& app) {
+int SessionRecorder::runScript(const engine::ShellOptions& shellOptions, engine::AppHooks& app,
+                               SessionRecordingWriter* recording) {
     // A session that does not start leaves no dump: there is nothing of it
     // to describe.
     _dumped = true;
@@ -226,7 +232,11 @@ int SessionRecorder::runScript(const engine::ShellOptions& shellOptions, engine:
         return 2;
     }
     std::string error;
-    std::optional<SessionScript> script = SessionScript::load(_options.scriptPath, error);
+    std::optional<SessionScript> script =
+        _options.hasScript()
+            ? SessionScript::load(_options.scriptPath, error)
+            : SessionScript::parse("wait " + std::to_string(shellOptions.screenshotAfter) + "\n",
+                                   "(headless run)", error);
     if (!script) {
         std::cerr << error << "\n";
         return 2;
@@ -252,10 +262,12 @@ int SessionRecorder::runScript(const engine::ShellOptions& shellOptions, engine:
                                 static_cast<float>(shellOptions.height));
         engine::HeadlessShell shell(size);
         GameInput input;
+        InputReleasingHooks hooks(app, input);
         ScriptRunner runner(shell, std::cerr, pictures.get());
         runner.setFrameObserver([this](double dt) { advance(dt); });
         runner.setGameInput(&input);
-        shell.launch(app);
+        runner.setRecording(recording);
+        shell.launch(hooks);
         passed = runner.run(*script);
         if (!passed) {
             std::cerr << script->fileName() << ": " << runner.failures()

@@ -30,11 +30,16 @@ struct ShellOptions;
 class AppHooks;
 }  // namespace engine
 
+class SessionRecordingWriter;
+
 struct SessionOptions {
     std::string scriptPath;
     std::optional<std::time_t> fixedTime;
     std::string eventLogPath;
     std::string stateDumpPath;
+    /// The caller reports every frame, paused or not, with advance() after
+    /// it has run (recorded and replayed sessions count time as scripts do).
+    bool callerCountsFrames = false;
 
     bool hasScript() const { return !scriptPath.empty(); }
 };
@@ -63,13 +68,21 @@ class SessionRecorder {
     /// expectation held, 1 when one failed or an output could not be
     /// written, 2 when the script is malformed or the options conflict
     /// (nothing is run and no dump is written then).
-    int runScript(const engine::ShellOptions& shell, engine::AppHooks& app);
+    /// With `recording`, every input and frame also goes there (whose
+    /// header the caller has begun); without a script the run is then
+    /// shell.screenshotAfter seconds of frames.
+    int runScript(const engine::ShellOptions& shell, engine::AppHooks& app,
+                  SessionRecordingWriter* recording = nullptr);
 
     /// Game seconds counted so far.
     double gameSeconds() const { return _gameSeconds; }
+    /// One frame of dt seconds has run (see callerCountsFrames).
+    void advance(double dt);
+    /// Writes the state dump now, when one is asked for and not yet written
+    /// (before the data it describes goes away). False when it failed.
+    bool finishStateDump();
 
   private:
-    void advance(double dt);
     void record(const std::string& line);
     bool writeStateDump();
 

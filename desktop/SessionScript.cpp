@@ -14,6 +14,7 @@
 #include <typeinfo>
 
 #include "GameControls.h"
+#include "SessionRecording.h"
 #include "engine/Director.h"
 #include "engine/Menu.h"
 #include "engine/MenuFocus.h"
@@ -95,19 +96,6 @@ std::string demangle(const char* name) {
     std::unique_ptr<char, void (*)(void*)> text(
         abi::__cxa_demangle(name, nullptr, nullptr, &status), std::free);
     return status == 0 && text ? std::string(text.get()) : std::string(name);
-}
-
-// Asynchronous texture loads finish on the loader threads at a moment the
-// frame loop does not control. Waiting until every load asked for has been
-// handed to the main-thread queue makes each one complete in the first
-// frame after it was asked for, so a run does not depend on thread timing.
-void settleTextureLoads() {
-    engine::TextureCache& cache = engine::TextureCache::getInstance();
-    if (cache.pendingAsyncLoads() <= engine::MainThreadQueue::getInstance().pending()) return;
-    if (!cache.waitUntilLoadsPosted(10.0)) {
-        engine::logWarning(
-            "script: texture loads still pending after 10 s; the run may not repeat exactly");
-    }
 }
 
 }  // namespace
@@ -247,6 +235,15 @@ std::optional<SessionScript> SessionScript::parse(const std::string& text,
     return script;
 }
 
+void settleTextureLoads() {
+    engine::TextureCache& cache = engine::TextureCache::getInstance();
+    if (cache.pendingAsyncLoads() <= engine::MainThreadQueue::getInstance().pending()) return;
+    if (!cache.waitUntilLoadsPosted(10.0)) {
+        engine::logWarning(
+            "session: texture loads still pending after 10 s; the run may not repeat exactly");
+    }
+}
+
 std::string runningScreenName() {
     engine::Scene* scene = engine::Director::getInstance().getRunningScene();
     if (!scene || scene->getChildren().empty()) return std::string();
@@ -282,6 +279,7 @@ void ScriptRunner::fail(const SessionScript& script, const ScriptCommand& comman
 
 void ScriptRunner::stepFrame() {
     settleTextureLoads();
+    if (_recording) _recording->frame(engine::HeadlessShell::kDefaultStep);
     _shell.step(engine::HeadlessShell::kDefaultStep);
     if (_frameObserver) _frameObserver(engine::HeadlessShell::kDefaultStep);
 }
@@ -296,18 +294,26 @@ void ScriptRunner::execute(const SessionScript& script, const ScriptCommand& com
             break;
         }
         case Kind::Tap:
+            if (_recording) {
+                _recording->touch(engine::TouchPhase::Began, 0, point);
+                _recording->touch(engine::TouchPhase::Ended, 0, point);
+            }
             _shell.tap(point, 0);
             break;
         case Kind::Down:
+            if (_recording) _recording->touch(engine::TouchPhase::Began, command.touchId, point);
             _shell.touchBegan(command.touchId, point);
             break;
         case Kind::Move:
+            if (_recording) _recording->touch(engine::TouchPhase::Moved, command.touchId, point);
             _shell.touchMoved(command.touchId, point);
             break;
         case Kind::Up:
+            if (_recording) _recording->touch(engine::TouchPhase::Ended, command.touchId, point);
             _shell.touchEnded(command.touchId, point);
             break;
         case Kind::Key:
+            if (_recording) _recording->key(command.text == "back");
             if (command.text == "back") {
                 _shell.pressBack();
             } else {
@@ -319,7 +325,10 @@ void ScriptRunner::execute(const SessionScript& script, const ScriptCommand& com
                 fail(script, command, "keyboard and gamepad input is not available here");
                 break;
             }
-            for (const InputEvent& event : command.input) _input->handle(event);
+            for (const InputEvent& event : command.input) {
+                if (_recording) _recording->input(event);
+                _input->handle(event);
+            }
             break;
         case Kind::ExpectFocus:
         case Kind::ExpectNoFocus: {
@@ -343,9 +352,11 @@ void ScriptRunner::execute(const SessionScript& script, const ScriptCommand& com
             break;
         }
         case Kind::Background:
+            if (_recording) _recording->background();
             _shell.enterBackground();
             break;
         case Kind::Foreground:
+            if (_recording) _recording->foreground();
             _shell.enterForeground();
             break;
         case Kind::Screenshot:

@@ -52,6 +52,7 @@ class Renderer;
 }  // namespace engine
 
 class GameInput;
+class SessionRecordingWriter;
 
 struct ScriptCommand {
     enum class Kind {
@@ -114,6 +115,12 @@ class SessionScript {
 /// the scene is empty. A pushed screen (help, about) is the running one.
 std::string runningScreenName();
 
+/// Waits until every texture load asked for has been handed to the main
+/// thread, so each completes in the first frame after it was asked for and
+/// a run does not depend on the loader thread's timing. Called before every
+/// frame of a scripted, recorded or replayed session.
+void settleTextureLoads();
+
 /// Runs a parsed script on a launched headless shell.
 class ScriptRunner {
   public:
@@ -132,6 +139,8 @@ class ScriptRunner {
     /// Receives the keyboard and gamepad events of the script.
     /// Not owned; null means those commands (and expect-focus) fail.
     void setGameInput(GameInput* input) { _input = input; }
+    /// Writes every input and frame of the run into a recording (not owned).
+    void setRecording(SessionRecordingWriter* recording) { _recording = recording; }
 
     /// Runs every command in order. True when every command worked and every
     /// expectation held.
@@ -152,5 +161,6 @@ class ScriptRunner {
     engine::Renderer* _pictures;
     FrameObserver _frameObserver;
     GameInput* _input = nullptr;
+    SessionRecordingWriter* _recording = nullptr;
     int _failures = 0;
 };

@@ -6,6 +6,10 @@
 
 #include <csignal>
 #include <cstdio>
+#include <ctime>
+#include <fstream>
+#include <memory>
+#include <sstream>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -18,7 +22,11 @@
 #include "GameServices.h"
 #include "SdlInput.h"
 #include "SessionRecorder.h"
+#include "SessionRecording.h"
+#include "SessionReplay.h"
+#include "SessionScript.h"
 #include "app/AdsAndroid.h"
+#include "engine/AudioEngine.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
@@ -55,6 +63,12 @@ constexpr const char* kUsage =
     "  --sizes WxH[,WxH...]   the gallery's window sizes\n"
     "                         (default 960x640,1280x720,800x480,1920x1080,2400x1080)\n"
     "  --layout-check         with --gallery: exit 1 when the layout check finds a violation\n"
+    "  --record FILE          write the session (window, --script or headless) to FILE\n"
+    "  --replay FILE          replay a recorded session headless as fast as it runs and\n"
+    "                         print its state hash (data in a fresh folder unless\n"
+    "                         --data-dir names an empty one)\n"
+    "  --screenshot-every S DIR\n"
+    "                         with --replay: save a frame every S seconds of game time\n"
     "  --help                 show this text\n"
     "\n"
     "Controls: mouse or fingers aim and fire. Keyboard: Left/Right or A/D turn the\n"
@@ -74,6 +88,9 @@ struct DesktopOptions {
     bool help = false;
     SessionOptions session;
     GalleryOptions gallery;
+    std::string recordPath;
+    std::string replayPath;
+    ReplayOptions replay;
 };
 
 bool takeValue(const std::vector<std::string>& args, size_t& i, const std::string& arg,
@@ -112,6 +129,27 @@ bool parseDesktopOptions(const std::vector<std::string>& args, DesktopOptions& o
             if (!takeValue(args, i, arg, options.session.eventLogPath, error)) return false;
         } else if (name == "--state-dump") {
             if (!takeValue(args, i, arg, options.session.stateDumpPath, error)) return false;
+        } else if (name == "--record") {
+            if (!takeValue(args, i, arg, options.recordPath, error)) return false;
+        } else if (name == "--replay") {
+            if (!takeValue(args, i, arg, options.replayPath, error)) return false;
+        } else if (name == "--screenshot-every") {
+            std::string seconds;
+            if (!takeValue(args, i, arg, seconds, error)) return false;
+            char* end = nullptr;
+            options.replay.screenshotEvery = std::strtod(seconds.c_str(), &end);
+            if (end != seconds.c_str() + seconds.size() ||
+                !(options.replay.screenshotEvery > 0.0) ||
+                options.replay.screenshotEvery > 86400.0) {
+                error = "--screenshot-every wants a number of seconds above 0, not '" + seconds +
+                        "'";
+                return false;
+            }
+            if (i + 1 >= args.size() || args[i + 1].empty()) {
+                error = "--screenshot-every wants a folder after the seconds";
+                return false;
+            }
+            options.replay.screenshotDir = args[++i];
         } else if (name == "--gallery") {
             if (!takeValue(args, i, arg, options.gallery.directory, error)) return false;
         } else if (name == "--sizes") {
@@ -189,21 +227,133 @@ class WindowScreenshot : public engine::AppHooks {
     bool _failed = false;
 };
 
-// Going to the background lets go of every held key and button: their
-// releases may never reach a window that lost focus.
-class InputReleasingHooks : public engine::AppHooks {
+std::optional<std::string> readWholeFile(const std::string& path) {
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec)) return std::nullopt;
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    if (!in) return std::nullopt;
+    return bytes.str();
+}
+
+// Where a replay keeps its player data: a fresh folder of its own (removed
+// afterwards), or a --data-dir that holds no settings yet, so replaying
+// never overwrites a player's saved game.
+struct ReplayData {
+    std::string dir;
+    bool temporary = false;
+};
+
+std::optional<ReplayData> prepareReplayData(const SessionRecording& recording,
+                                            const std::string& requested) {
+    ReplayData data;
+    std::error_code ec;
+    if (requested.empty()) {
+        char pattern[] = "/tmp/coral-catch-replay-XXXXXX";
+        if (!mkdtemp(pattern)) {
+            std::fprintf(stderr, "coral-catch: cannot make a folder for the replay's data\n");
+            return std::nullopt;
+        }
+        data.dir = pattern;
+        data.temporary = true;
+    } else {
+        data.dir = requested;
+        if (fs::exists(fs::path(requested) / "settings.plist", ec)) {
+            std::fprintf(stderr,
+                         "coral-catch: %s already holds a settings.plist; a replay starts from "
+                         "the recorded one and does not overwrite saved data\n",
+                         requested.c_str());
+            return std::nullopt;
+        }
+        fs::create_directories(requested, ec);
+    }
+    if (recording.settings) {
+        std::ofstream out(fs::path(data.dir) / "settings.plist", std::ios::binary);
+        out << *recording.settings;
+        out.close();
+        if (!out) {
+            std::fprintf(stderr, "coral-catch: cannot write the replay's settings in %s\n",
+                         data.dir.c_str());
+            return std::nullopt;
+        }
+    }
+    return data;
+}
+
+void removeReplayData(const ReplayData& data) {
+    std::error_code ignored;
+    if (data.temporary) fs::remove_all(data.dir, ignored);
+}
+
+// The replay, then the state hash on stdout.
+int runReplay(const SessionRecording& recording, const ReplayOptions& options,
+              engine::AppHooks& app, SessionRecorder& session) {
+    if (options.screenshotEvery > 0.0) {
+        std::error_code ec;
+        fs::create_directories(options.screenshotDir, ec);
+    }
+    bool pictures = true;
+    {
+        GameInput input;
+        pictures = replaySteps(recording, options, app, input,
+                               [&session](double dt) { session.advance(dt); });
+    }
+    const std::string dump = stateDumpText(engine::SettingsStore::getInstance().getFilePath());
+    std::fputs(dump.substr(dump.rfind("hash=")).c_str(), stdout);
+    std::fflush(stdout);
+    engine::AudioEngine::end();
+    return pictures ? 0 : 1;
+}
+
+int finishRecording(SessionRecordingWriter& writer, int code) {
+    if (!writer.finish()) return code != 0 ? code : 1;
+    const std::string dump = stateDumpText(engine::SettingsStore::getInstance().getFilePath());
+    engine::logInfo("record: session written to %s (%s)", writer.path().c_str(),
+                    dump.substr(dump.rfind("hash=")).c_str());
+    return code;
+}
+
+// Writes the launch and the app's moments into the recording, and each
+// frame before it runs.
+class RecordingHooks : public engine::AppHooks {
   public:
-    InputReleasingHooks(engine::AppHooks& game, GameInput& input) : _game(game), _input(input) {}
-    void onLaunch() override { _game.onLaunch(); }
+    RecordingHooks(engine::AppHooks& game, SessionRecordingWriter& writer, SessionRecording header)
+        : _game(game), _writer(writer), _header(std::move(header)) {}
+
+    void onLaunch() override {
+        // The window may not have the size asked for; the replay needs the
+        // one it got.
+        _size = engine::Director::getInstance().getFrameSize();
+        _header.width = static_cast<int>(_size.width);
+        _header.height = static_cast<int>(_size.height);
+        _writer.begin(_header);
+        _game.onLaunch();
+    }
     void onEnterBackground() override {
-        _input.releaseAll();
+        _writer.background();
         _game.onEnterBackground();
     }
-    void onEnterForeground() override { _game.onEnterForeground(); }
+    void onEnterForeground() override {
+        _writer.foreground();
+        _game.onEnterForeground();
+    }
+    void beforeFrame(float dt) {
+        const engine::Size size = engine::Director::getInstance().getFrameSize();
+        if (size != _size) {
+            _size = size;
+            _writer.resize(static_cast<int>(size.width), static_cast<int>(size.height));
+        }
+        // As in a replay, every texture asked for arrives in the next frame.
+        settleTextureLoads();
+        _writer.frame(dt);
+    }
 
   private:
     engine::AppHooks& _game;
-    GameInput& _input;
+    SessionRecordingWriter& _writer;
+    SessionRecording _header;
+    engine::Size _size;
 };
 
 }  // namespace
@@ -227,8 +377,37 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    // A replay runs what its file says: its store mode, clock and start.
+    std::optional<SessionRecording> recording;
+    if (!options.replayPath.empty()) {
+        if (!options.recordPath.empty() || options.session.hasScript() ||
+            !shellOptions->screenshotPath.empty() || !options.gallery.directory.empty()) {
+            std::fputs("coral-catch: --replay runs alone (with --event-log, --state-dump, "
+                       "--data-dir, --resources, --screenshot-every)\n",
+                       stderr);
+            return 2;
+        }
+        recording = SessionRecording::load(options.replayPath, error);
+        if (!recording) {
+            std::fprintf(stderr, "coral-catch: %s\n", error.c_str());
+            return 2;
+        }
+        options.sandboxStore = recording->sandboxStore;
+        options.session.fixedTime = recording->clock;
+        shellOptions->headless = true;
+    } else if (options.replay.screenshotEvery > 0.0) {
+        std::fputs("coral-catch: --screenshot-every goes with --replay\n", stderr);
+        return 2;
+    }
+
     engine::FileUtils& files = engine::FileUtils::getInstance();
     files.setAppName("coral-catch");
+    std::optional<ReplayData> replayData;
+    if (recording) {
+        replayData = prepareReplayData(*recording, options.dataDir);
+        if (!replayData) return 2;
+        options.dataDir = replayData->dir;
+    }
     if (options.dataDir.empty()) {
         if (const char* env = std::getenv("CORAL_CATCH_DATA_DIR"); env && *env) {
             options.dataDir = env;
@@ -266,8 +445,41 @@ int main(int argc, char** argv) {
     DesktopHost host(options.sandboxStore);
     AdsAndroid::setHost(&host);
 
+    // A recorded session runs on a fixed clock, from now when none is given,
+    // and a seed from it, so its replay draws the same numbers.
+    SessionRecording header;
+    std::unique_ptr<SessionRecordingWriter> writer;
+    if (!options.recordPath.empty()) {
+        if (!shellOptions->screenshotPath.empty()) {
+            std::fputs("coral-catch: --record does not combine with --screenshot\n", stderr);
+            return 2;
+        }
+        if (!options.session.fixedTime) options.session.fixedTime = std::time(nullptr);
+        header.clock = *options.session.fixedTime;
+        header.seed = static_cast<long>(header.clock);
+        header.sandboxStore = options.sandboxStore;
+        header.settings = readWholeFile(engine::SettingsStore::getInstance().getFilePath());
+        header.width = shellOptions->width;
+        header.height = shellOptions->height;
+        writer = std::make_unique<SessionRecordingWriter>(options.recordPath);
+        if (!writer->ok()) return 1;
+        srand48(header.seed);
+    }
+
     // Fixed clock and event log now; the state dump when it ends.
+    options.session.callerCountsFrames = recording || writer;
     SessionRecorder session(options.session);
+    if (recording) {
+        srand48(recording->seed);
+        int code = runReplay(*recording, options.replay, app, session);
+        if (!session.finishStateDump() && code == 0) code = 1;
+        removeReplayData(*replayData);
+        return code;
+    }
+    if (writer && (options.session.hasScript() || shellOptions->headless)) {
+        writer->begin(header);
+        return finishRecording(*writer, session.runScript(*shellOptions, app, writer.get()));
+    }
     if (options.session.hasScript()) return session.runScript(*shellOptions, app);
 
     engine::WindowOptions window;
@@ -293,6 +505,23 @@ int main(int argc, char** argv) {
         return consumed;
     });
     InputReleasingHooks released(app, input);
+    if (writer) {
+        RecordingHooks recorded(released, *writer, header);
+        shell.setTouchObserver([&](engine::TouchPhase phase, int id, const engine::Vec2& point) {
+            writer->touch(phase, id, point);
+        });
+        shell.setEventFilter([&](const void* event) {
+            bool consumed = false;
+            if (const std::optional<InputEvent> mapped = sdlInput.translate(event, consumed)) {
+                writer->input(*mapped);
+                input.handle(*mapped);
+            }
+            return consumed;
+        });
+        shell.setFrameObservers([&](float dt) { recorded.beforeFrame(dt); },
+                                [&](float dt) { session.advance(dt); });
+        return finishRecording(*writer, shell.run(recorded));
+    }
     if (shellOptions->screenshotPath.empty()) return shell.run(released);
 
     // Windowed with a screenshot: run real frames until the shot is taken.

@@ -90,9 +90,12 @@ class WindowShell {
     /// Hears every touch the shell hands the dispatcher (window pixels).
     using TouchObserver = std::function<void(TouchPhase phase, int id, const Vec2& point)>;
     void setTouchObserver(TouchObserver observer) { _touchObserver = std::move(observer); }
-    /// Called by run() before each frame with the frame's dt.
+    /// Called by run() with each frame's dt, just before and just after it.
     using FrameObserver = std::function<void(float dt)>;
-    void setFrameObserver(FrameObserver observer) { _frameObserver = std::move(observer); }
+    void setFrameObservers(FrameObserver before, FrameObserver after) {
+        _beforeFrame = std::move(before);
+        _afterFrame = std::move(after);
+    }
 
     bool isFullscreen() const { return _fullscreen; }
     void setFullscreen(bool fullscreen);
@@ -137,7 +140,8 @@ class WindowShell {
     bool _presentsMessages = false;
     EventFilter _eventFilter;
     TouchObserver _touchObserver;
-    FrameObserver _frameObserver;
+    FrameObserver _beforeFrame;
+    FrameObserver _afterFrame;
 };
 
 /// The longest --after accepted, in seconds.

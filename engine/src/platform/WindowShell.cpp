@@ -404,8 +404,9 @@ int WindowShell::run(AppHooks& hooks) {
         const float dt = static_cast<float>(
             std::clamp((frameStart - last) / frequency, 0.0, double(kMaxFrameTime)));
         last = frameStart;
-        if (_frameObserver) _frameObserver(dt);
+        if (_beforeFrame) _beforeFrame(dt);
         runFrame(dt);
+        if (_afterFrame) _afterFrame(dt);
 
         // vsync blocks in present; where it is missing (or the window is
         // hidden) sleep the rest of the frame instead of spinning.
