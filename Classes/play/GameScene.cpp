@@ -124,6 +124,7 @@ bool GameScene::init() {
 }
 
 GameScene::~GameScene() {
+    settle();
     OZEventBus::removeEventListener(OZEVENT_BEGIN_TIMING_TASK, this);
     OZEventBus::removeEventListener(OZEVENT_STOP_TIMING_TASK, this);
     if (_hasRun) OZEventBus::dispatchEvent(OZEVENT_EXIT_MAIN_GAMEVIEW);
@@ -195,6 +196,19 @@ void GameScene::onEnter() {
         _buildPending = false;
         buildScreen();
     }
+}
+
+void GameScene::cleanup() {
+    settle();
+    engine::Layer::cleanup();
+}
+
+void GameScene::settle() {
+    if (_settled || !_texturesReady) return;
+    _settled = true;
+    if (_catchResolver) _catchResolver->finishAll();
+    if (_moneyController) _moneyController->creditPendingPrizes();
+    DataEnvironment::sharedData()->saveData();
 }
 
 void GameScene::buildScreen() {
@@ -653,6 +667,9 @@ void GameScene::fireAtPoints(const std::vector<engine::Vec2>& points) {
     DataEnvironment* data = DataEnvironment::sharedData();
     if (!_texturesReady || data->isNotTouchMainLayer() || data->isShowDialog()) return;
     if (points.empty()) return;
+    // Leaving (or covered by a screen about to be pushed): a shot now would
+    // be paid on a scene that never resolves it.
+    if (OZSceneManager::isChangingScene()) return;
 
     const GunType gun = data->getCurGunType();
     if (data->getCurGold() < 1) {

@@ -10,11 +10,12 @@
 // While a dialog is open (isShowDialog) the frame loop is paused, touches
 // fire nothing and the back and menu keys are left to the dialog.
 //
-// Teardown (when another scene replaces it): it stops listening, posts
-// "OZEVENT_EXIT_MAIN_GAMEVIEW" (only if it ever ran) and releases its
-// controllers. The player
-// data is saved by the autosave timer and by going to the background.
-// Main thread only.
+// Leaving: once another scene has been asked for, touches fire nothing.
+// When it is replaced it settles what is under way (catch reports of a laser
+// shot or items, prizes not yet credited) and saves the player data; then
+// it stops listening, posts "OZEVENT_EXIT_MAIN_GAMEVIEW" (only if it ever
+// ran) and releases its controllers. The player data is also saved by the
+// autosave timer and by going to the background. Main thread only.
 
 #include <memory>
 #include <set>
@@ -162,6 +163,9 @@ class GameScene : public engine::Layer,
     void keyBackClicked() override;
     void keyMenuClicked() override;
     void onEnter() override;
+    /// The scene is going (replaced, or the program ends): what is still
+    /// under way is settled before its actions stop (see settle()).
+    void cleanup() override;
 
     // Keys and gamepads (OZPlayControls) ------------------------------------------
     bool acceptsPlayControls() const override;
@@ -212,6 +216,10 @@ class GameScene : public engine::Layer,
     /// Pauses the frame loop, adds the dialog and sets the dialog flag.
     void showDialog(engine::Node* dialog, const engine::Vec2& position, int zOrder);
     void aimAt(const std::vector<engine::Touch*>& touches);
+    /// Once, when the scene goes: the reports of a laser shot or magic items
+    /// under way are posted, prizes still showing are credited, and the
+    /// player data is saved, so nothing won is lost.
+    void settle();
     /// The magic item whose catch is being made, 0 for none.
     int runningItem() const;
     /// The end of a touch (or a key's shot) at each point, in order.
@@ -255,6 +263,7 @@ class GameScene : public engine::Layer,
     // it ever ran (a second scene change in the same frame) leaves without
     // announcing an exit, which would switch the tasks off.
     bool _hasRun = false;
+    bool _settled = false;
     int _texturesLoaded = 0;
     float _bottomScale = 1.0f;
     std::set<int> _blockedTouches;

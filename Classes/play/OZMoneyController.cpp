@@ -51,15 +51,31 @@ OZPrizeView* OZMoneyController::addGold(const engine::Vec2& point, int amount) {
         engine::ScaleTo::create(kPrizePulseStep, 1.005f),
         engine::ScaleTo::create(kPrizePulseStep, 0.995f),
         engine::CallFunc::create([this, prize] { afterShowMoney(prize); })));
+    _pendingPrizes.pushBack(prize);
     return prize;
 }
 
 void OZMoneyController::afterShowMoney(OZPrizeView* prize) {
+    // A prize already credited (creditPendingPrizes) is not paid twice.
+    if (!_pendingPrizes.contains(prize)) return;
+    engine::RefPtr<OZPrizeView> hold = prize;
+    _pendingPrizes.eraseObject(prize);
     prize->runAction(engine::Sequence::create(
         engine::MoveBy::create(kPrizeRiseSeconds, engine::Vec2(0, kPrizeRise)),
         engine::CallFuncN::create(&OZMoneyController::celloctMoney)));
     // Credit now, once the prize has been seen; the rise is only a flourish.
     addGoldNumber(prize->getGoldNum());
+}
+
+void OZMoneyController::creditPendingPrizes() {
+    const engine::RefVector<OZPrizeView> pending = _pendingPrizes;
+    _pendingPrizes.clear();
+    int total = 0;
+    for (OZPrizeView* prize : pending) {
+        prize->stopAllActions();
+        total = DataEnvironment::saturatingAdd(total, prize->getGoldNum());
+    }
+    if (total > 0) addGoldNumber(total);
 }
 
 engine::Sprite* OZMoneyController::addCoin(const engine::Vec2& point) {

@@ -49,6 +49,10 @@ class OZMoneyController : public BaseController {
     /// A prize of amount × the fishery's gold multiplier at `point`,
     /// credited when its 0.8 s animation ends; the caller adds it.
     OZPrizeView* addGold(const engine::Vec2& point, int amount);
+    /// Credits at once every prize whose animation has not credited it yet
+    /// (the play scene is going: gold won is never lost).
+    void creditPendingPrizes();
+    size_t getPendingPrizeCount() const { return _pendingPrizes.size(); }
     /// A coin flying from `point` to the gold display; the caller adds it.
     engine::Sprite* addCoin(const engine::Vec2& point);
     void afterShowMoney(OZPrizeView* prize);
@@ -61,4 +65,6 @@ class OZMoneyController : public BaseController {
 
     engine::RefPtr<OZMoneyModel> _model;
     engine::RefPtr<OZMoneyView> _view;
+    /// Prizes shown and not yet credited, oldest first.
+    engine::RefVector<OZPrizeView> _pendingPrizes;
 };

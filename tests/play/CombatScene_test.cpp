@@ -487,3 +487,82 @@ TEST_F(ItemTasksTest, GoldSummedOverMagicNetsAddsEachItemOnce) {
     shell->advance(2.5f, 0.05f);
     EXPECT_EQ(completions.values(OZEVENT_TASK_COMPLETE, "tid"), std::vector<std::string>{"2"});
 }
+
+// Leaving the play scene --------------------------------------------------------------
+
+class LeavingTest : public CombatSceneTest {
+  protected:
+    void SetUp() override {
+        CombatSceneTest::SetUp();
+        OZSceneManager::registerScreen(kSceneTagFisherySelect,
+                                       [] { return engine::Layer::create(); });
+    }
+    /// The back key, and the frame that replaces the scene.
+    void leave() {
+        shell->pressBack();
+        shell->step(0.05f);
+        engine::AutoreleasePool::getInstance().drain();
+        EXPECT_EQ(playScene(), nullptr);
+    }
+    static int savedGold() {
+        return engine::SettingsStore::getInstance().getIntegerForKey(dataKey::kGold);
+    }
+};
+
+TEST_F(LeavingTest, GoldWonJustBeforeTheBackKeyIsCreditedAndSaved) {
+    GameScene* scene = startStillSea();
+    ASSERT_NE(scene, nullptr);
+    OZFishNode* fish = placeFish(scene, 9, {480, 400});
+    EventRecorder events({OZEVENT_CATCH_FISH});
+    tap(480, 400);
+    const float rate = data()->getRateByGunAndFishType(9);
+    coral::test::seedWhere([&] { return OZFishNode::isCaughtByDraw(lrand48(), rate); });
+    while (events.events().empty() && shell->elapsed() < 60) shell->step(0.05f);
+    ASSERT_TRUE(fish->isCatch());
+    ASSERT_EQ(data()->getCurGold(), 299) << "the prize has not credited yet";
+    const int experience = data()->getCurExp();
+
+    leave();
+    EXPECT_EQ(data()->getCurGold(), 329);
+    EXPECT_EQ(savedGold(), 329);
+    EXPECT_EQ(data()->getCurExp(), experience);
+    shell->advance(1.0f);
+    EXPECT_EQ(data()->getCurGold(), 329) << "paid once";
+}
+
+TEST_F(LeavingTest, ATapInTheFrameOfTheBackKeyChargesNothing) {
+    GameScene* scene = startStillSea();
+    ASSERT_NE(scene, nullptr);
+    EventRecorder events({OZEVENT_COIN_COST});
+    shell->pressBack();
+    tap(480, 400);
+    tap(600, 300, 1);
+    EXPECT_TRUE(events.events().empty());
+    EXPECT_EQ(data()->getCurGold(), 300);
+    EXPECT_TRUE(scene->getNetController()->getAllBullet().empty());
+    shell->step(0.05f);
+    EXPECT_EQ(playScene(), nullptr);
+}
+
+TEST_F(LeavingTest, ALaserShotAndAnItemCutShortStillReportOnceWithWhatTheyCaught) {
+    data()->setCurEnergry(500);
+    GameScene* scene = startStillSea();
+    ASSERT_NE(scene, nullptr);
+    EventRecorder events({OZEVENT_CATCH_FISH_BY_MAGIC_OR_LASTER});
+    placeFish(scene, 9, {480, 300});
+    placeFish(scene, 12, {300, 420});
+    tap(480, 600);
+    shell->advance(0.6f, 0.05f);  // the beam has caught its fish
+    scene->getDaojuController()->releaseMageicNet({300, 420});
+    shell->advance(0.55f, 0.05f);  // the item's first net has fallen
+
+    EXPECT_TRUE(events.events().empty());
+    leave();
+    EXPECT_EQ(events.values(OZEVENT_CATCH_FISH_BY_MAGIC_OR_LASTER, ozkey::kFishId),
+              (std::vector<std::string>{"9", "12"}));
+    ASSERT_EQ(events.events().size(), 2u);
+    EXPECT_EQ(events.events()[0].payload.at(ozkey::kPaoLevel).asString(), "13");
+    EXPECT_EQ(events.events()[1].payload.at(ozkey::kMagicType).asString(), "2");
+    EXPECT_EQ(data()->getCurGold(), 300 + 30 + 45) << "both catches paid on leaving";
+    EXPECT_EQ(savedGold(), 375);
+}
