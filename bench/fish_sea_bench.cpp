@@ -1,8 +1,11 @@
 // One frame of a full sea: the spawn tick plus every fish's swim animation
-// and path motion, with about sixty fish on the layer. The play scene ticks
+// and path motion, with sixty fish or more on screen (topped up between
+// frames, outside the timing). The play scene ticks
 // at 20 Hz, so a frame should stay far below 50 ms (goal: under 1 ms).
 
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
 
 #include "GameBenchMain.h"
 #include "app/DataEnvironment.h"
@@ -11,8 +14,31 @@
 #include "engine/Scene.h"
 #include "engine/SpriteFrameCache.h"
 #include "fish/OZFishController.h"
+#include "fish/OZFishNode.h"
 
 namespace {
+
+// Fish whose box reaches the screen.
+int fishOnScreen(engine::Node* layer) {
+    const engine::Rect screen(0, 0, 960, 640);
+    int count = 0;
+    for (engine::Node* child : layer->getChildren()) {
+        if (dynamic_cast<OZFishNode*>(child) && child->getBoundingBox().intersectsRect(screen)) {
+            ++count;
+        }
+    }
+    return count;
+}
+
+// Spawns groups (by the spawn table) until 60 fish are on screen or on
+// their way in; the sea's own spawning stops above 60, so without this its
+// count wanders with the draws.
+void topUp(OZFishController* controller, engine::Node* layer) {
+    for (int tries = 0; tries < 40 && fishOnScreen(layer) < 60 && controller->getFishCount() < 150;
+         ++tries) {
+        controller->addFish(controller->getFishType());
+    }
+}
 
 void BM_SeaFrame(benchmark::State& state) {
     engine::Director& director = engine::Director::getInstance();
@@ -22,17 +48,30 @@ void BM_SeaFrame(benchmark::State& state) {
     scene->addChild(layer);
     director.runWithScene(scene);
     auto* controller = new OZFishController(layer);
+    controller->setNoticeHandler(nullptr);
     srand48(1);
-    // Fill the sea first (spawning stops above 60).
+    // Fill the sea first, long enough for the groups to swim in.
     for (int i = 0; i < 1200; ++i) {
+        topUp(controller, layer);
         controller->addFishGroup(0.05f);
         director.mainLoop(0.05f);
     }
+    int fewest = 1 << 30;
+    long onScreen = 0;
     for (auto _ : state) {
+        state.PauseTiming();
+        topUp(controller, layer);
+        const int seen = fishOnScreen(layer);
+        fewest = std::min(fewest, seen);
+        onScreen += seen;
+        state.ResumeTiming();
         controller->addFishGroup(0.05f);
         director.mainLoop(0.05f);
     }
     state.counters["fish"] = controller->getFishCount();
+    state.counters["on_screen_min"] = fewest;
+    state.counters["on_screen_mean"] =
+        benchmark::Counter(static_cast<double>(onScreen), benchmark::Counter::kAvgIterations);
     controller->release();
     director.resetForTesting();
 }

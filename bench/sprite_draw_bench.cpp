@@ -1,6 +1,7 @@
 // 2,000 sprites a frame through the scene graph and the director, against
 // the same quads sent straight to SDL_RenderGeometry on the same software
-// renderer. Prints the ratio of the two (goal: at most 1.5).
+// renderer, batched against batched and per sprite against per sprite.
+// Prints the ratio of each pair (goal: at most 1.3).
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "engine/Director.h"
+#include "engine/MainThreadQueue.h"
 #include "engine/SDLRenderer.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
@@ -44,25 +46,38 @@ std::vector<uint8_t> sheetPixels() {
     return rgba;
 }
 
-// One scene of sprites on the sheet, and the very same quads for SDL.
+// Two layers of the same 2,000 sprites in one scene, one shown at a time:
+// "batched" has every sprite on one sheet (the renderer joins them into a
+// few calls), "per sprite" alternates two sheets so each sprite is its own
+// call. The raw side sends the very same quads to SDL the same way: one
+// SDL_RenderGeometry call for the whole sheet, or one call per sprite
+// alternating the two textures.
 struct Fixture {
     std::unique_ptr<SDLRenderer> renderer;
-    RefPtr<Texture2D> texture;
+    RefPtr<Texture2D> textures[2];
     RefPtr<Scene> scene;
-    SDL_Texture* rawTexture = nullptr;
+    Node* layers[2] = {};  // batched, per sprite
+    SDL_Texture* rawTextures[2] = {};
     std::vector<SDL_Vertex> rawVertices;  // four per sprite
+    std::vector<int> rawIndices;          // six per sprite, for the one call
 
     Fixture() {
         renderer = SDLRenderer::createOffscreen(kWidth, kHeight);
         if (!renderer) std::abort();
         const std::vector<uint8_t> pixels = sheetPixels();
-        texture = Texture2D::createWithRGBA(pixels.data(), kSheet, kSheet);
+        for (auto& texture : textures) {
+            texture = Texture2D::createWithRGBA(pixels.data(), kSheet, kSheet);
+        }
 
         Director& director = Director::getInstance();
         director.setFrameSize(Size(kWidth, kHeight));
         director.setDesignResolutionSize(kWidth, kHeight, ResolutionPolicy::NoBorder);
         director.setRenderer(renderer.get());
         scene = Scene::create();
+        for (Node*& layer : layers) {
+            layer = Node::create();
+            scene->addChild(layer);
+        }
 
         std::mt19937 random(1234);
         std::uniform_real_distribution<float> x(0, kWidth), y(0, kHeight), angle(0, 360);
@@ -70,32 +85,44 @@ struct Fixture {
         const AffineTransform root = director.getDesignToOutputTransform(renderer->getOutputSize());
         for (int i = 0; i < kSprites; ++i) {
             const int f = frame(random);
-            Sprite* sprite = Sprite::createWithTexture(
-                texture.get(), Rect(float(f % 8 * 32), float(f / 8 * 32), 32, 32));
-            sprite->setPosition(x(random), y(random));
-            sprite->setRotation(angle(random));
-            scene->addChild(sprite);
-
-            const Sprite::Quad quad = sprite->getQuad();
-            const AffineTransform toOutput = sprite->getNodeToParentTransform().concat(root);
-            for (const Vertex& v : quad.corners) {
-                const Vec2 p = toOutput.apply(v.position);
-                rawVertices.push_back(
-                    SDL_Vertex{{p.x, p.y}, {255, 255, 255, 255}, {v.texCoord.x, v.texCoord.y}});
+            const Rect rect(float(f % 8 * 32), float(f / 8 * 32), 32, 32);
+            const float px = x(random), py = y(random), turn = angle(random);
+            for (int l = 0; l < 2; ++l) {
+                Sprite* sprite =
+                    Sprite::createWithTexture(textures[l == 0 ? 0 : i % 2].get(), rect);
+                sprite->setPosition(px, py);
+                sprite->setRotation(turn);
+                layers[l]->addChild(sprite);
+                if (l != 0) continue;
+                const Sprite::Quad quad = sprite->getQuad();
+                const AffineTransform toOutput = sprite->getNodeToParentTransform().concat(root);
+                for (const Vertex& v : quad.corners) {
+                    const Vec2 p = toOutput.apply(v.position);
+                    rawVertices.push_back(
+                        SDL_Vertex{{p.x, p.y}, {255, 255, 255, 255}, {v.texCoord.x, v.texCoord.y}});
+                }
+                for (int k : {0, 1, 2, 2, 1, 3}) rawIndices.push_back(i * 4 + k);
             }
         }
         director.runWithScene(scene.get());
         director.mainLoop(0.0f);
 
-        rawTexture = SDL_CreateTexture(renderer->getSDLRenderer(), SDL_PIXELFORMAT_RGBA32,
-                                       SDL_TEXTUREACCESS_STATIC, kSheet, kSheet);
-        SDL_UpdateTexture(rawTexture, nullptr, pixels.data(), kSheet * 4);
-        SDL_SetTextureBlendMode(rawTexture, SDL_BLENDMODE_BLEND);
+        for (SDL_Texture*& raw : rawTextures) {
+            raw = SDL_CreateTexture(renderer->getSDLRenderer(), SDL_PIXELFORMAT_RGBA32,
+                                    SDL_TEXTUREACCESS_STATIC, kSheet, kSheet);
+            SDL_UpdateTexture(raw, nullptr, pixels.data(), kSheet * 4);
+            SDL_SetTextureBlendMode(raw, SDL_BLENDMODE_BLEND);
+        }
+    }
+
+    void show(int layer) {
+        layers[0]->setVisible(layer == 0);
+        layers[1]->setVisible(layer == 1);
     }
 
     ~Fixture() {
         Director::getInstance().resetForTesting();
-        SDL_DestroyTexture(rawTexture);
+        for (SDL_Texture* raw : rawTextures) SDL_DestroyTexture(raw);
     }
 };
 
@@ -104,8 +131,9 @@ Fixture& fixture() {
     return instance;
 }
 
-void BM_SceneGraph2000Sprites(benchmark::State& state) {
+void sceneGraph(benchmark::State& state, int layer) {
     Fixture& f = fixture();
+    f.show(layer);
     Director& director = Director::getInstance();
     for (auto _ : state) {
         director.mainLoop(1.0f / 60.0f);
@@ -113,9 +141,34 @@ void BM_SceneGraph2000Sprites(benchmark::State& state) {
     state.counters["geometry_calls"] = f.renderer->getStats().geometryCalls;
     state.SetItemsProcessed(state.iterations() * kSprites);
 }
-BENCHMARK(BM_SceneGraph2000Sprites)->Unit(benchmark::kMillisecond);
 
-void BM_RawGeometry2000Quads(benchmark::State& state) {
+void BM_SceneGraphBatched(benchmark::State& state) {
+    sceneGraph(state, 0);
+}
+BENCHMARK(BM_SceneGraphBatched)->Unit(benchmark::kMillisecond);
+
+void BM_RawGeometryBatched(benchmark::State& state) {
+    Fixture& f = fixture();
+    SDL_Renderer* sdl = f.renderer->getSDLRenderer();
+    for (auto _ : state) {
+        SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
+        SDL_RenderClear(sdl);
+        SDL_RenderGeometry(sdl, f.rawTextures[0], f.rawVertices.data(),
+                           static_cast<int>(f.rawVertices.size()), f.rawIndices.data(),
+                           static_cast<int>(f.rawIndices.size()));
+        SDL_RenderFlush(sdl);
+    }
+    state.counters["geometry_calls"] = 1;
+    state.SetItemsProcessed(state.iterations() * kSprites);
+}
+BENCHMARK(BM_RawGeometryBatched)->Unit(benchmark::kMillisecond);
+
+void BM_SceneGraphPerSprite(benchmark::State& state) {
+    sceneGraph(state, 1);
+}
+BENCHMARK(BM_SceneGraphPerSprite)->Unit(benchmark::kMillisecond);
+
+void BM_RawGeometryPerSprite(benchmark::State& state) {
     Fixture& f = fixture();
     SDL_Renderer* sdl = f.renderer->getSDLRenderer();
     static const int kIndices[6] = {0, 1, 2, 2, 1, 3};
@@ -123,14 +176,15 @@ void BM_RawGeometry2000Quads(benchmark::State& state) {
         SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
         SDL_RenderClear(sdl);
         for (int i = 0; i < kSprites; ++i) {
-            SDL_RenderGeometry(sdl, f.rawTexture, &f.rawVertices[static_cast<size_t>(i) * 4], 4,
-                               kIndices, 6);
+            SDL_RenderGeometry(sdl, f.rawTextures[i % 2],
+                               &f.rawVertices[static_cast<size_t>(i) * 4], 4, kIndices, 6);
         }
         SDL_RenderFlush(sdl);
     }
+    state.counters["geometry_calls"] = kSprites;
     state.SetItemsProcessed(state.iterations() * kSprites);
 }
-BENCHMARK(BM_RawGeometry2000Quads)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RawGeometryPerSprite)->Unit(benchmark::kMillisecond);
 
 // Keeps the time per iteration of each run, to print the ratio at the end.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -149,16 +203,19 @@ class RatioReporter : public benchmark::ConsoleReporter {
 }  // namespace
 
 int main(int argc, char** argv) {
+    MainThreadQueue::getInstance().bindToCurrentThread();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto scene = reporter.perIteration.find("BM_SceneGraph2000Sprites");
-    const auto raw = reporter.perIteration.find("BM_RawGeometry2000Quads");
-    if (scene != reporter.perIteration.end() && raw != reporter.perIteration.end() &&
-        raw->second > 0.0) {
-        std::printf("scene graph / raw SDL_RenderGeometry time ratio: %.3f (goal <= 1.5)\n",
-                    scene->second / raw->second);
+    for (const char* kind : {"Batched", "PerSprite"}) {
+        const auto scene = reporter.perIteration.find(std::string("BM_SceneGraph") + kind);
+        const auto raw = reporter.perIteration.find(std::string("BM_RawGeometry") + kind);
+        if (scene != reporter.perIteration.end() && raw != reporter.perIteration.end() &&
+            raw->second > 0.0) {
+            std::printf("%s: scene graph / raw SDL_RenderGeometry time ratio: %.3f (goal <= 1.3)\n",
+                        kind, scene->second / raw->second);
+        }
     }
     benchmark::Shutdown();
     return 0;
