@@ -3,14 +3,22 @@
 #include <climits>
 #include <condition_variable>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 
 #include "app/DataEnvironment.h"
+#include "app/OZEvents.h"
 #include "app/OZHostServices.h"
+#include "app/OZTopPopup.h"
+#include "app/OZUtils.h"
+#include "engine/Clock.h"
+#include "engine/Director.h"
 #include "engine/Log.h"
 #include "engine/MainThreadQueue.h"
+#include "engine/NotificationCenter.h"
 #include "engine/SettingsStore.h"
+#include "engine/Value.h"
 
 namespace {
 
@@ -29,6 +37,8 @@ constexpr std::array<AdsAndroid::Product, AdsAndroid::kProductCount> kProducts{{
 
 OZHostServices* g_host = nullptr;
 bool g_adShown = false;
+// Purchases asked of the host and not answered yet: product id -> when.
+std::map<std::string, std::time_t> g_inFlight;
 
 bool onMainThread() {
     return engine::MainThreadQueue::getInstance().isMainThread();
@@ -76,13 +86,26 @@ bool creditProduct(const AdsAndroid::Product* product, const std::string& name, 
     }
     const std::string request = std::string(what) + " '" + name + "'";
     DataEnvironment* data = DataEnvironment::sharedData();
+    // Answered: the product may be bought again, whatever the outcome.
+    g_inFlight.erase(product->productId);
+    int credited = 0;
+    bool done;
     if (product->gold > 0) {
-        return creditUnits(request, count, product->gold, data->getCurGold(),
-                           [data](int credit) { data->addGold(credit); });
+        done = creditUnits(request, count, product->gold, data->getCurGold(),
+                           [data, &credited](int credit) {
+                               credited = credit;
+                               data->addGold(credit);
+                           });
+    } else {
+        const MagicType type = product->magicType;
+        done = creditUnits(request, count, product->magicItems, data->getCurMagicCount(type),
+                           [data, type, &credited](int credit) {
+                               credited = credit;
+                               data->addMagicCount(credit, type);
+                           });
     }
-    const MagicType type = product->magicType;
-    return creditUnits(request, count, product->magicItems, data->getCurMagicCount(type),
-                       [data, type](int credit) { data->addMagicCount(credit, type); });
+    if (done) AdsAndroid::announcePurchase(*product, credited);
+    return done;
 }
 
 }  // namespace
@@ -106,6 +129,8 @@ const AdsAndroid::Product* AdsAndroid::findProduct91(const std::string& code) {
 }
 
 void AdsAndroid::setHost(OZHostServices* host) {
+    // A new host knows nothing of what the old one was asked.
+    if (host != g_host) g_inFlight.clear();
     g_host = host;
     if (!host) g_adShown = false;
 }
@@ -141,7 +166,52 @@ void AdsAndroid::buy(const char* productId) {
     }
     const std::string id = productId;
     if (deferredToMainThread([id] { buy(id.c_str()); })) return;
-    if (g_host) g_host->buy(id);
+    if (!g_host) return;
+    if (isPurchaseInFlight(id)) {
+        engine::logInfo("purchase: '%s' is already asked of the host; waiting for its answer",
+                        id.c_str());
+        return;
+    }
+    g_inFlight[id] = engine::Clock::now();
+    g_host->buy(id);
+}
+
+bool AdsAndroid::isPurchaseInFlight(const std::string& productId) {
+    const auto it = g_inFlight.find(productId);
+    if (it == g_inFlight.end()) return false;
+    // The host reports successes only: a purchase the player cancelled is
+    // never answered, so a request stops counting after a while.
+    const std::time_t age = engine::Clock::now() - it->second;
+    if (age < 0 || age >= kPurchaseAnswerWait.count()) {
+        g_inFlight.erase(it);
+        return false;
+    }
+    return true;
+}
+
+void AdsAndroid::forgetPurchasesInFlight() {
+    g_inFlight.clear();
+}
+
+std::string AdsAndroid::purchaseNotice(const Product& product, int credited) {
+    const std::string key =
+        product.gold > 0 ? "PURCHASE_GOLD" : "PURCHASE_MAGIC" + std::to_string(product.magicType);
+    return OZUtils::formatText(OZUtils::getLocaleString(key), {engine::Value(credited)});
+}
+
+void AdsAndroid::announcePurchase(const Product& product, int credited) {
+    const std::string notice = purchaseNotice(product, credited);
+    engine::logInfo("purchase: '%s' credited: %s", product.productId, notice.c_str());
+    engine::RefPtr<engine::ValueObject> text = engine::ValueObject::create(engine::Value(notice));
+    engine::NotificationCenter::getInstance().postNotification(K_USER_PURCHASE_OBSERVER,
+                                                               text.get());
+    // Over a paused game (the store is open) notices cannot slide in: the
+    // store shows the text itself. Otherwise the top notice says it.
+    if (!engine::Director::getInstance().isPaused() &&
+        engine::Director::getInstance().getRunningScene()) {
+        OZTopPopup::sharedPopup()->showImageAndText(OZTopPopup::kDefaultPicture, notice.c_str(),
+                                                    false);
+    }
 }
 
 void AdsAndroid::sendMail() {

@@ -13,7 +13,9 @@
 // desktop sandbox store both come through here, so a purchase is credited
 // the same way whoever reports it. Refused calls (unknown product, count of
 // zero or less, a credit that would overflow) change nothing and log one
-// warning.
+// warning. A completed purchase is announced with what it credited
+// (K_USER_PURCHASE_OBSERVER; the store shows it, and a top notice when the
+// game is not paused).
 //
 // Threads: everything here is main-thread only except
 // getPriceFromAnyThread. Outgoing calls made on another thread are moved to
@@ -63,7 +65,7 @@ class AdsAndroid {
 
     // Host ------------------------------------------------------------------
     /// Installs the host (not owned; null removes it). Removing the host
-    /// marks the banner hidden.
+    /// marks the banner hidden; changing it forgets purchases in flight.
     static void setHost(OZHostServices* host);
     static OZHostServices* getHost();
 
@@ -73,8 +75,17 @@ class AdsAndroid {
     static void showAndroidAds(bool show);
     static void showAdWall();
     static void queryPrice();
-    /// A null or empty id is refused (logged).
+    /// A null or empty id is refused (logged). While a purchase of the same
+    /// product is in flight (asked of the host and not yet answered) a
+    /// second request is refused too: a double tap buys once.
     static void buy(const char* productId);
+    /// Asked of the host less than kPurchaseAnswerWait ago and not credited
+    /// since. The host reports successes only, so a cancelled purchase stops
+    /// counting after that wait.
+    static bool isPurchaseInFlight(const std::string& productId);
+    static constexpr std::chrono::seconds kPurchaseAnswerWait{60};
+    /// Tests.
+    static void forgetPurchasesInFlight();
     static void sendMail();
     static void quitGame();
     /// The last banner visibility asked of a host; false with no host.
@@ -91,6 +102,9 @@ class AdsAndroid {
     /// An offer-wall payout; refused for zero or less, or when the balance
     /// would overflow.
     static bool creditOfferWall(int amount);
+    /// What a completed purchase credited, for the player: "PURCHASE_GOLD"
+    /// or "PURCHASE_MAGICn" (n the MagicType) filled with the amount.
+    static std::string purchaseNotice(const Product& product, int credited);
 
     // Settings written by the host (main thread) ------------------------------
     /// The stored string under key, or "" when none is stored.
@@ -116,4 +130,8 @@ class AdsAndroid {
     static constexpr std::chrono::milliseconds kPriceTimeout{1000};
     static std::string getPriceFromAnyThread(const std::string& key,
                                              std::chrono::milliseconds timeout = kPriceTimeout);
+
+    /// After a credit: posts K_USER_PURCHASE_OBSERVER with the notice text
+    /// and, while the game runs, shows it as a top notice.
+    static void announcePurchase(const Product& product, int credited);
 };

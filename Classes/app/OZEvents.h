@@ -33,6 +33,9 @@ inline constexpr const char* K_USER_MONEY_OBSERVER = "K_USER_MONEY_OBSERVER";
 /// Object: an engine::ValueObject holding the MagicType (int) that grew.
 inline constexpr const char* K_USER_MAGIC_OBSERVER = "K_USER_MAGIC_OBSERVER";
 inline constexpr const char* K_USER_DOUBLE_EXP_OBSERVER = "K_USER_DOUBLE_EXP_OBSERVER";
+/// Object: an engine::ValueObject holding the text that tells the player
+/// what a completed purchase credited.
+inline constexpr const char* K_USER_PURCHASE_OBSERVER = "K_USER_PURCHASE_OBSERVER";
 
 // Payload keys of the bus events above.
 namespace ozkey {

@@ -5,12 +5,15 @@
 #include "app/AdsAndroid.h"
 #include "app/DataEnvironment.h"
 #include "app/OZAudioManager.h"
+#include "app/OZEvents.h"
 #include "engine/Director.h"
 #include "engine/Label.h"
 #include "engine/Log.h"
 #include "engine/Menu.h"
 #include "engine/MenuItemImage.h"
+#include "engine/NotificationCenter.h"
 #include "engine/Sprite.h"
+#include "engine/Value.h"
 #include "screens/OZStoreModelData.h"
 
 namespace {
@@ -88,7 +91,40 @@ bool OZStoreView::init() {
 
     initSlider();
     initListItemNameNew();
+
+    // What the last completed purchase credited, under the product rows.
+    _purchaseNotice = engine::Label::create("", kPriceFont, kNoticeFontSize * s,
+                                            engine::Size(kNoticeWidth * s, 0.0f),
+                                            engine::TextHAlignment::Center,
+                                            engine::TextVAlignment::Center);
+    if (_purchaseNotice) {
+        _purchaseNotice->setColor(engine::Color3B{255, 255, 255});
+        _purchaseNotice->setPosition(win.width / 2 + 80 * s, win.height / 2 - kNoticeBelow * s);
+        _purchaseNotice->setVisible(false);
+        addChild(_purchaseNotice.get());
+    }
     return true;
+}
+
+void OZStoreView::onEnter() {
+    OZModalDialog::onEnter();
+    engine::NotificationCenter::getInstance().addObserver(
+        this, K_USER_PURCHASE_OBSERVER, [this](engine::Ref* object) {
+            if (auto* text = dynamic_cast<engine::ValueObject*>(object)) {
+                showPurchaseNotice(text->getValue().asString());
+            }
+        });
+}
+
+void OZStoreView::onExit() {
+    engine::NotificationCenter::getInstance().removeObserver(this, K_USER_PURCHASE_OBSERVER);
+    OZModalDialog::onExit();
+}
+
+void OZStoreView::showPurchaseNotice(const std::string& text) {
+    if (!_purchaseNotice) return;
+    _purchaseNotice->setString(text);
+    _purchaseNotice->setVisible(!text.empty());
 }
 
 float OZStoreView::highlightOffset(int tab) {
@@ -249,7 +285,6 @@ void OZStoreView::purchaseOtherBtnClick(engine::Ref* sender) {
 void OZStoreView::buyTapped(engine::Ref* sender, int tagBase) {
     auto* button = dynamic_cast<engine::Node*>(sender);
     if (!button) return;
-    playClick();
     OZStoreModelData* data = OZStoreModelData::create();
     if (!data) return;
     const engine::RefVector<OZStoreModel>& products = data->getList(_currentTab);
@@ -260,7 +295,11 @@ void OZStoreView::buyTapped(engine::Ref* sender, int tagBase) {
                            index, _currentTab, OZStoreModelData::getStoreFile().c_str());
         return;
     }
-    LoadPurchaseItem(products[static_cast<size_t>(index)]->getPurchaseId().c_str());
+    const std::string& productId = products[static_cast<size_t>(index)]->getPurchaseId();
+    // Asked of the host and not answered yet: a second tap buys nothing.
+    if (AdsAndroid::isPurchaseInFlight(productId)) return;
+    playClick();
+    LoadPurchaseItem(productId.c_str());
 }
 
 void OZStoreView::LoadPurchaseItem(const char* productId) {

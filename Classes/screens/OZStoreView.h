@@ -12,6 +12,10 @@
 // tool, 300 other). The gold tab shows products 0-2 in an upper row and the
 // rest in a lower one.
 //
+// While a product's purchase is in flight (asked of the host, not yet
+// answered) its button ignores taps. Each completed purchase is told under
+// the rows: what it credited (K_USER_PURCHASE_OBSERVER).
+//
 // The back key acts as Close. Main thread only.
 
 #include <string>
@@ -21,6 +25,7 @@
 #include "screens/OZStoreViewDelegate.h"
 
 namespace engine {
+class Label;
 class Menu;
 class Sprite;
 }  // namespace engine
@@ -36,6 +41,11 @@ class OZStoreView : public OZModalDialog {
     static constexpr int kOtherTagBase = 300;
     /// Products in the gold tab's upper row.
     static constexpr int kGoldFirstRow = 3;
+    /// The purchase notice: size, width and how far below the centre (in
+    /// units of s).
+    static constexpr float kNoticeFontSize = 22.0f;
+    static constexpr float kNoticeWidth = 560.0f;
+    static constexpr float kNoticeBelow = 212.0f;
 
     static OZStoreView* create();
     bool init() override;
@@ -62,6 +72,11 @@ class OZStoreView : public OZModalDialog {
     void onResumeCallBack(engine::Ref* sender);
 
     void keyBackClicked() override;
+    void onEnter() override;
+    void onExit() override;
+    /// Shows what a completed purchase credited (empty hides it).
+    void showPurchaseNotice(const std::string& text);
+    engine::Label* getPurchaseNotice() const { return _purchaseNotice.get(); }
 
     /// The price label's text for a price: the currency sign, then the text.
     static std::string priceText(const std::string& price);
@@ -89,4 +104,5 @@ class OZStoreView : public OZModalDialog {
     engine::RefPtr<engine::Sprite> _highlight;
     engine::RefPtr<engine::Menu> _tabMenu;
     engine::RefPtr<engine::Menu> _closeMenu;
+    engine::RefPtr<engine::Label> _purchaseNotice;
 };

@@ -47,6 +47,10 @@ const FormatCase kFormats[] = {
     {"TASK_TIPS1", "sd"},      // task name, award gold
     {"TASK_TIPS2", "sd"},      // task tip, award gold
     {"LOGIN_AWARD", "d"},      // today's gold
+    {"PURCHASE_GOLD", "d"},    // gold a purchase credited
+    {"PURCHASE_MAGIC1", "d"},  // lightning items a purchase credited
+    {"PURCHASE_MAGIC2", "d"},  // magic nets
+    {"PURCHASE_MAGIC3", "d"},  // ice items
 };
 
 // Names the case in test output instead of dumping its bytes.

@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "PanelTestSupport.h"
+#include "app/AdsAndroid.h"
+#include "engine/Clock.h"
 #include "engine/Label.h"
 #include "engine/Sprite.h"
 #include "screens/OZStoreController.h"
@@ -170,6 +173,48 @@ TEST_F(StorePanelTest, TappingAProductBuysItThroughTheHostAndKeepsTheStoreOpen) 
     EXPECT_EQ(view->getParent(), play);
     EXPECT_TRUE(director().isPaused());
     EXPECT_EQ(data()->getCurGold(), gold) << "only the host's callback credits";
+}
+
+// Two taps are two purchases only if the host was asked twice: while a
+// product's purchase is asked and not answered its button ignores taps
+// (other products still buy); the answer credits it and the store tells
+// what it credited; then the product can be bought again. A purchase never
+// answered (the player cancelled it at the host) stops blocking after
+// the wait.
+TEST_F(StorePanelTest, APurchaseInFlightIgnoresTapsAndEachCreditIsTold) {
+    std::time_t now = 1710504000;
+    engine::Clock::setSource([&now] { return now; });
+    open();
+    engine::Node* pack1 = items(view->getListMenu())[0];
+    engine::Node* pack2 = items(view->getListMenu())[1];
+    const int gold = data()->getCurGold();
+    ASSERT_NE(view->getPurchaseNotice(), nullptr);
+    EXPECT_FALSE(view->getPurchaseNotice()->isVisible());
+
+    shell->tap(centreOf(pack1));
+    shell->tap(centreOf(pack1));  // the same frame
+    shell->step();
+    tap(pack1);
+    tap(pack2);
+    EXPECT_EQ(host.bought, (std::vector<std::string>{kGoldIds[0], kGoldIds[1]}));
+
+    ASSERT_TRUE(AdsAndroid::creditPurchase(kGoldIds[0], 1));
+    EXPECT_EQ(data()->getCurGold(), gold + 250);
+    EXPECT_TRUE(view->getPurchaseNotice()->isVisible());
+    EXPECT_EQ(view->getPurchaseNotice()->getString(), "Purchase complete: 250 gold added.");
+    tap(pack1);
+    tap(pack2);
+    EXPECT_EQ(host.bought, (std::vector<std::string>{kGoldIds[0], kGoldIds[1], kGoldIds[0]}))
+        << "answered: bought again; the second pack is still waiting";
+
+    now += AdsAndroid::kPurchaseAnswerWait.count();
+    tap(pack2);
+    EXPECT_EQ(host.bought.back(), kGoldIds[1]) << "a request never answered stops blocking";
+
+    tap(tab(1));
+    ASSERT_TRUE(AdsAndroid::creditPurchase(kToolIds[2], 1));
+    EXPECT_EQ(view->getPurchaseNotice()->getString(), "Purchase complete: 6 Ice Crystals added.");
+    engine::Clock::setSource(nullptr);
 }
 
 TEST_F(StorePanelTest, AProductGoneFromTheFileSinceTheDrawBuysNothing) {
