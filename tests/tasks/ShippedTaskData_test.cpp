@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "TaskTestSupport.h"
+#include "app/AdsAndroid.h"
 #include "app/OZEvents.h"
 #include "engine/Log.h"
 #include "tasks/TaskConditionBase.h"
@@ -121,6 +122,44 @@ TEST_F(ShippedTaskData, LevellingUpOpensFisheriesAndCompletesTheirAchievements) 
     EXPECT_NE(std::find(done.begin(), done.end(), 19), done.end());
     EXPECT_EQ(std::count(done.begin(), done.end(), 18), 1);
     EXPECT_EQ(std::count(done.begin(), done.end(), 19), 1);
+}
+
+// Gold bought in the store during play crosses the "hold gold" goals: each
+// completes once, on the purchase that crossed it, and nothing bought is
+// lost. Before, the 3,100 pack crashed the game and took the gold with it.
+TEST_F(ShippedTaskData, PurchasesCrossingGoldGoalsCompleteThemOnce) {
+    launch(true);
+    EventLog completions({OZEVENT_TASK_COMPLETE});
+    post(OZEVENT_GAME_ENTER_MAIN_VIEW);
+    struct Purchase {
+        const char* productId;
+        int count;
+        std::vector<int> completes;  // tasks completed by it, in order
+    };
+    const Purchase purchases[] = {
+        {"com.fishing.glod4", 1, {15}},  // 300 + 3100: hold 3000
+        {"com.fishing.glod5", 1, {}},    // past 10,000
+        {"com.fishing.glod6", 28, {16}}, // past 1,000,000: hold 20000
+        {"com.fishing.glod4", 1, {}},
+    };
+    const ValueMap& tasks = model()->getTaskConfig()->at("taskcfg").asMap();
+    int expected = gold();
+    for (const Purchase& purchase : purchases) {
+        SCOPED_TRACE(std::string(purchase.productId) + " x" + std::to_string(purchase.count));
+        completions.clear();
+        const AdsAndroid::Product* product = AdsAndroid::findProduct(purchase.productId);
+        ASSERT_NE(product, nullptr);
+        ASSERT_TRUE(AdsAndroid::creditPurchase(purchase.productId, purchase.count));
+        expected += product->gold * purchase.count;
+        std::vector<int> done;
+        for (const ValueMap& event : completions.of(OZEVENT_TASK_COMPLETE)) {
+            done.push_back(event.at("tid").asInt());
+            expected += tasks.at(event.at("tid").asString()).asMap().at("awardcoin").asInt();
+        }
+        EXPECT_EQ(done, purchase.completes);
+        EXPECT_EQ(gold(), expected);
+    }
+    EXPECT_GE(gold(), 1000000);
 }
 
 // Fires every shipped task's completion through the real manager in play,
