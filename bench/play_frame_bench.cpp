@@ -1,0 +1,100 @@
+// One frame of the real play scene as a player sees it: the director's
+// update (sea, bullets, nets, catches, the scene's tick) and the drawing of
+// the whole screen on the software renderer, with the sea topped up to
+// sixty fish or more and a shot fired every half second of game time
+// (alternating over the sea). Reports the time per 1/60 s frame.
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <thread>
+
+#include "GameBenchMain.h"
+#include "app/DataEnvironment.h"
+#include "app/GameTypes.h"
+#include "app/OZSceneManager.h"
+#include "engine/Director.h"
+#include "engine/HeadlessShell.h"
+#include "engine/SDLRenderer.h"
+#include "engine/Scene.h"
+#include "engine/SettingsStore.h"
+#include "fish/OZFishController.h"
+#include "play/GameScene.h"
+#include "play/OZFishLoadView.h"
+#include "play/OZNetController.h"
+
+namespace {
+
+GameScene* runningPlayScene() {
+    engine::Scene* running = engine::Director::getInstance().getRunningScene();
+    if (!running || running->getChildrenCount() == 0) return nullptr;
+    return dynamic_cast<GameScene*>(running->getChildren().front());
+}
+
+void BM_PlayFrameSoftware(benchmark::State& state) {
+    std::unique_ptr<engine::SDLRenderer> renderer = engine::SDLRenderer::createOffscreen(960, 640);
+    if (!renderer) {
+        state.SkipWithError("no software renderer");
+        return;
+    }
+    engine::Director& director = engine::Director::getInstance();
+    director.resetForTesting();
+    engine::HeadlessShell shell(engine::Size(960, 640), renderer.get());
+    director.setDesignResolutionSize(960, 640, engine::ResolutionPolicy::NoBorder);
+    DataEnvironment::sharedData()->setScaleX(0.0f);
+    // No rate prompt over the sea.
+    engine::SettingsStore::getInstance().setIntegerForKey(dataKey::kDataRated, 1);
+    DataEnvironment::sharedData()->setCurFishery(1);
+    OZSceneManager::registerPlayScene([] { return GameScene::create(); });
+    OZSceneManager::registerLoadingView([] { return OZFishLoadView::create(); });
+    OZSceneManager::goPlay(kSceneTagPlay);
+    shell.step();
+    GameScene* scene = runningPlayScene();
+    for (int i = 0; i < 5000 && scene && !scene->isTexturesReady(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        shell.step();
+    }
+    if (!scene || !scene->isTexturesReady()) {
+        state.SkipWithError("the play scene did not load");
+        return;
+    }
+    OZFishController* fish = scene->getFishController();
+    const auto topUp = [&] {
+        for (int tries = 0; tries < 40 && fish->getFishCount() < 60; ++tries) {
+            fish->addFish(fish->getFishType());
+        }
+    };
+    // Let the cannon settle and the sea fill.
+    for (int i = 0; i < 1200; ++i) {
+        topUp();
+        shell.step();
+    }
+    const engine::Vec2 shots[] = {{200, 300}, {400, 350}, {600, 300}, {800, 350}, {300, 450},
+                                  {500, 450}, {700, 450}, {250, 250}, {750, 250}, {480, 380}};
+    long frame = 0, fishSeen = 0, bullets = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        topUp();
+        DataEnvironment::sharedData()->setCurGold(100000);  // never out of shots
+        if (frame % 30 == 0) shell.tap(shots[(frame / 30) % 10]);
+        state.ResumeTiming();
+        shell.step();
+        ++frame;
+        fishSeen += fish->getFishCount();
+        bullets += long(scene->getNetController()->getAllBullet().size());
+    }
+    state.counters["fish"] =
+        benchmark::Counter(static_cast<double>(fishSeen), benchmark::Counter::kAvgIterations);
+    state.counters["bullets"] =
+        benchmark::Counter(static_cast<double>(bullets), benchmark::Counter::kAvgIterations);
+    state.counters["geometry_calls"] = renderer->getStats().geometryCalls;
+    director.resetForTesting();
+    OZSceneManager::resetForTesting();
+}
+BENCHMARK(BM_PlayFrameSoftware)->Unit(benchmark::kMicrosecond)->MinTime(3.0);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    return runGameBenchmarks(argc, argv, {});
+}
