@@ -51,8 +51,20 @@ class Texture2D : public Ref {
     /// Set by the renderer that owns rendererHandle, to free it.
     void (*destroyHandle)(void* handle) = nullptr;
 
+    /// Other renderers keeping a copy of this texture (the GLES2 renderer)
+    /// register here to hear, once, that it goes away. One hook per owner.
+    using ReleaseHook = void (*)(void* owner, Texture2D* texture);
+    void addReleaseHook(void* owner, ReleaseHook hook);
+    void removeReleaseHook(void* owner);
+
   private:
+    struct ReleaseListener {
+        void* owner;
+        ReleaseHook hook;
+    };
+
     Texture2D() = default;
+    std::vector<ReleaseListener> _releaseListeners;
     std::vector<uint8_t> _rgba;
     int _width = 0;
     int _height = 0;

@@ -68,6 +68,28 @@ Texture2D* Texture2D::createWithFile(const std::string& path) {
 
 Texture2D::~Texture2D() {
     if (destroyHandle && rendererHandle) destroyHandle(rendererHandle);
+    std::vector<ReleaseListener> listeners = std::move(_releaseListeners);
+    for (const ReleaseListener& l : listeners) l.hook(l.owner, this);
+}
+
+void Texture2D::addReleaseHook(void* owner, ReleaseHook hook) {
+    if (!owner || !hook) return;
+    for (ReleaseListener& l : _releaseListeners) {
+        if (l.owner == owner) {
+            l.hook = hook;
+            return;
+        }
+    }
+    _releaseListeners.push_back({owner, hook});
+}
+
+void Texture2D::removeReleaseHook(void* owner) {
+    for (auto it = _releaseListeners.begin(); it != _releaseListeners.end(); ++it) {
+        if (it->owner == owner) {
+            _releaseListeners.erase(it);
+            return;
+        }
+    }
 }
 
 uint8_t Texture2D::alphaAt(int x, int y) const {
