@@ -25,6 +25,7 @@
 #include "SessionRecording.h"
 #include "SessionReplay.h"
 #include "SessionScript.h"
+#include "WindowSession.h"
 #include "app/AdsAndroid.h"
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
@@ -306,56 +307,6 @@ int runReplay(const SessionRecording& recording, const ReplayOptions& options,
     return pictures ? 0 : 1;
 }
 
-int finishRecording(SessionRecordingWriter& writer, int code) {
-    if (!writer.finish()) return code != 0 ? code : 1;
-    const std::string dump = stateDumpText(engine::SettingsStore::getInstance().getFilePath());
-    engine::logInfo("record: session written to %s (%s)", writer.path().c_str(),
-                    dump.substr(dump.rfind("hash=")).c_str());
-    return code;
-}
-
-// Writes the launch and the app's moments into the recording, and each
-// frame before it runs.
-class RecordingHooks : public engine::AppHooks {
-  public:
-    RecordingHooks(engine::AppHooks& game, SessionRecordingWriter& writer, SessionRecording header)
-        : _game(game), _writer(writer), _header(std::move(header)) {}
-
-    void onLaunch() override {
-        // The window may not have the size asked for; the replay needs the
-        // one it got.
-        _size = engine::Director::getInstance().getFrameSize();
-        _header.width = static_cast<int>(_size.width);
-        _header.height = static_cast<int>(_size.height);
-        _writer.begin(_header);
-        _game.onLaunch();
-    }
-    void onEnterBackground() override {
-        _writer.background();
-        _game.onEnterBackground();
-    }
-    void onEnterForeground() override {
-        _writer.foreground();
-        _game.onEnterForeground();
-    }
-    void beforeFrame(float dt) {
-        const engine::Size size = engine::Director::getInstance().getFrameSize();
-        if (size != _size) {
-            _size = size;
-            _writer.resize(static_cast<int>(size.width), static_cast<int>(size.height));
-        }
-        // As in a replay, every texture asked for arrives in the next frame.
-        settleTextureLoads();
-        _writer.frame(dt);
-    }
-
-  private:
-    engine::AppHooks& _game;
-    SessionRecordingWriter& _writer;
-    SessionRecording _header;
-    engine::Size _size;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -493,8 +444,11 @@ int main(int argc, char** argv) {
     window.height = shellOptions->height;
     window.fullscreen = shellOptions->fullscreen;
     engine::WindowShell shell(window);
-    // Keys and gamepads go through the control mapping; the mouse, fingers
-    // and the window's own keys (F11, F12) stay with the shell.
+    if (writer || shellOptions->screenshotPath.empty()) {
+        return runWindowSession(shell, app, session, writer.get(), header);
+    }
+
+    // Windowed with a screenshot: run real frames until the shot is taken.
     GameInput input;
     SdlInput sdlInput;
     shell.setEventFilter([&](const void* event) {
@@ -505,26 +459,6 @@ int main(int argc, char** argv) {
         return consumed;
     });
     InputReleasingHooks released(app, input);
-    if (writer) {
-        RecordingHooks recorded(released, *writer, header);
-        shell.setTouchObserver([&](engine::TouchPhase phase, int id, const engine::Vec2& point) {
-            writer->touch(phase, id, point);
-        });
-        shell.setEventFilter([&](const void* event) {
-            bool consumed = false;
-            if (const std::optional<InputEvent> mapped = sdlInput.translate(event, consumed)) {
-                writer->input(*mapped);
-                input.handle(*mapped);
-            }
-            return consumed;
-        });
-        shell.setFrameObservers([&](float dt) { recorded.beforeFrame(dt); },
-                                [&](float dt) { session.advance(dt); });
-        return finishRecording(*writer, shell.run(recorded));
-    }
-    if (shellOptions->screenshotPath.empty()) return shell.run(released);
-
-    // Windowed with a screenshot: run real frames until the shot is taken.
     WindowScreenshot hooks(released, shellOptions->screenshotPath, shellOptions->screenshotAfter);
     hooks.attach(&shell);
     const int code = shell.run(hooks);

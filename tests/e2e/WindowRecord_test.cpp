@@ -1,0 +1,245 @@
+// A session recorded in a real window (on an Xvfb display), driven by
+// events injected into SDL's queue: mouse clicks, keys and a virtual game
+// controller plugged in mid-session. The recording, replayed headless by
+// the real program, ends in the same state with the same events.
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "AppDelegate.h"
+#include "DesktopHost.h"
+#include "GameServices.h"
+#include "SessionRecorder.h"
+#include "SessionRecording.h"
+#include "WindowSession.h"
+#include "app/AdsAndroid.h"
+#include "e2e/GameProcess.h"
+#include "engine/Director.h"
+#include "engine/FileUtils.h"
+#include "engine/SettingsStore.h"
+#include "engine/WindowShell.h"
+#include "support/TestPaths.h"
+
+namespace coral::e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+// An Xvfb server of its own for the test's lifetime.
+class VirtualDisplay {
+  public:
+    VirtualDisplay() {
+        const int number = 90 + static_cast<int>(getpid() % 400);
+        _name = ":" + std::to_string(number);
+        _pid = fork();
+        if (_pid == 0) {
+            execlp("Xvfb", "Xvfb", _name.c_str(), "-screen", "0", "1280x800x24", "-nolisten",
+                   "tcp", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        const std::string socket = "/tmp/.X11-unix/X" + std::to_string(number);
+        for (int i = 0; i < 100 && !fs::exists(socket); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        _ready = fs::exists(socket);
+    }
+    ~VirtualDisplay() {
+        if (_pid > 0) {
+            kill(_pid, SIGTERM);
+            waitpid(_pid, nullptr, 0);
+        }
+    }
+    bool ready() const { return _ready; }
+    const std::string& name() const { return _name; }
+
+  private:
+    std::string _name;
+    pid_t _pid = -1;
+    bool _ready = false;
+};
+
+// Input at game times, pushed into SDL's queue as a device would.
+class Driver {
+  public:
+    explicit Driver(uint32_t windowId) : _window(windowId) {}
+
+    void at(double seconds, std::function<void()> action) {
+        _actions.emplace(seconds, std::move(action));
+    }
+    void afterFrame(float dt) {
+        _time += dt;
+        while (!_actions.empty() && _actions.begin()->first <= _time) {
+            auto action = std::move(_actions.begin()->second);
+            _actions.erase(_actions.begin());
+            action();
+        }
+    }
+    bool done() const { return _actions.empty(); }
+
+    void key(SDL_Keycode code) {
+        for (const Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+            SDL_Event event{};
+            event.type = type;
+            event.key.windowID = _window;
+            event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+            event.key.keysym.sym = code;
+            SDL_PushEvent(&event);
+        }
+    }
+    // Window points, y down (as SDL reports the mouse).
+    void click(int x, int y) {
+        for (const Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+            SDL_Event event{};
+            event.type = type;
+            event.button.windowID = _window;
+            event.button.which = 0;
+            event.button.button = SDL_BUTTON_LEFT;
+            event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+            event.button.x = x;
+            event.button.y = y;
+            SDL_PushEvent(&event);
+        }
+    }
+    void plugPad() {
+        const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER,
+                                                    SDL_CONTROLLER_AXIS_MAX,
+                                                    SDL_CONTROLLER_BUTTON_MAX, 0);
+        _pad = index >= 0 ? SDL_JoystickOpen(index) : nullptr;
+    }
+    void padButton(SDL_GameControllerButton button, bool down) {
+        if (_pad) SDL_JoystickSetVirtualButton(_pad, button, down ? 1 : 0);
+    }
+    void unplugPad() {
+        if (!_pad) return;
+        const SDL_JoystickID id = SDL_JoystickInstanceID(_pad);
+        SDL_JoystickClose(_pad);
+        _pad = nullptr;
+        for (int i = 0; i < SDL_NumJoysticks(); ++i) {
+            if (SDL_JoystickGetDeviceInstanceID(i) == id) SDL_JoystickDetachVirtual(i);
+        }
+    }
+    void quit() {
+        SDL_Event event{};
+        event.type = SDL_QUIT;
+        SDL_PushEvent(&event);
+    }
+    bool padPlugged() const { return _pad != nullptr; }
+
+  private:
+    uint32_t _window;
+    double _time = 0.0;
+    std::multimap<double, std::function<void()>> _actions;
+    SDL_Joystick* _pad = nullptr;
+};
+
+TEST(WindowRecord, ASessionRecordedInAWindowReplaysHeadlessToTheSameStateAndEvents) {
+    VirtualDisplay display;
+    ASSERT_TRUE(display.ready()) << "Xvfb did not start (scripts/setup installs it)";
+    setenv("DISPLAY", display.name().c_str(), 1);
+    unsetenv("SDL_VIDEODRIVER");
+
+    const std::string dir = coral::test::makeScratchDir("e2e-window-record");
+    const std::string recordingPath = dir + "/window.rec";
+    engine::FileUtils& files = engine::FileUtils::getInstance();
+    files.setWritablePath(dir + "/data");
+    engine::SettingsStore::getInstance().setFilePath(files.getWritablePath() + "settings.plist");
+    files.setSearchPaths({coral::test::resourceDir()});
+
+    SessionRecording header;
+    header.clock = kNoonDay1;
+    header.seed = static_cast<long>(kNoonDay1);
+    header.sandboxStore = true;
+    SessionOptions options;
+    options.fixedTime = kNoonDay1;
+    options.eventLogPath = dir + "/window.events";
+    options.stateDumpPath = dir + "/window.state";
+    options.callerCountsFrames = true;
+
+    int code = -1;
+    bool padSeen = false;
+    {
+        AppDelegate app;
+        installGame(app);
+        DesktopHost host(true);
+        AdsAndroid::setHost(&host);
+        SessionRecorder session(options);
+        SessionRecordingWriter writer(recordingPath);
+        ASSERT_TRUE(writer.ok());
+        engine::WindowOptions window;
+        window.title = "Coral Catch test";
+        window.vsync = false;
+        engine::WindowShell shell(window);
+        ASSERT_TRUE(shell.open());
+        ASSERT_STREQ(SDL_GetCurrentVideoDriver(), "x11") << "a real window, not the dummy one";
+        Driver drive(shell.getWindowId());
+
+        // The menus by keys, fishery 1 by mouse, then shots by mouse, key
+        // and gamepad, the cannon and an item by gamepad.
+        drive.at(0.5, [&] { drive.key(SDLK_DOWN); drive.key(SDLK_RETURN); });
+        drive.at(1.0, [&] { drive.key(SDLK_RETURN); drive.key(SDLK_RETURN); });
+        drive.at(1.5, [&] { drive.click(kFisheryGo.x, 640 - kFisheryGo.y); });
+        drive.at(5.5, [&] { drive.click(300, 640 - 350); });
+        drive.at(5.8, [&] { drive.key(SDLK_SPACE); });
+        drive.at(6.0, [&] { drive.plugPad(); });
+        drive.at(6.3, [&] { drive.padButton(SDL_CONTROLLER_BUTTON_A, true); });
+        drive.at(6.4, [&] { drive.padButton(SDL_CONTROLLER_BUTTON_A, false); });
+        drive.at(6.6, [&] { drive.padButton(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, true); });
+        drive.at(6.7, [&] {
+            drive.padButton(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, false);
+            padSeen = drive.padPlugged();
+        });
+        drive.at(7.0, [&] { drive.padButton(SDL_CONTROLLER_BUTTON_X, true); });
+        drive.at(7.1, [&] { drive.padButton(SDL_CONTROLLER_BUTTON_X, false); });
+        drive.at(8.5, [&] { drive.unplugPad(); });
+        drive.at(9.0, [&] { drive.click(600, 640 - 450); });
+        drive.at(10.0, [&] { drive.quit(); });
+
+        code = runWindowSession(shell, app, session, &writer, header,
+                                [&drive](float dt) { drive.afterFrame(dt); });
+        EXPECT_TRUE(drive.done());
+        EXPECT_TRUE(session.finishStateDump());
+        AdsAndroid::setHost(nullptr);
+    }
+    ASSERT_EQ(code, 0);
+    ASSERT_TRUE(padSeen) << "the virtual game controller could not be attached";
+
+    SessionResult windowed;
+    readSessionFiles(dir + "/window.state", dir + "/window.events", windowed);
+    // Cannon 1, then the gamepad's next cannon (5 at level 1).
+    std::vector<std::string> costs;
+    for (const LoggedEvent& e : windowed.named("OZEVENT_COIN_COST")) {
+        if (e.time > 0.0) costs.push_back(e.payload.at("coin"));
+    }
+    EXPECT_EQ(costs, (std::vector<std::string>{"1", "1", "1", "5"})) << windowed.eventText;
+    EXPECT_FALSE(windowed.named("OZEVENT_CATCH_FISH_BY_MAGIC_OR_LASTER").empty())
+        << "the gamepad's item";
+    EXPECT_FALSE(windowed.named("OZEVENT_GAME_ENTER_BACKGROUND").empty()) << "closing";
+
+    const SessionResult replayed =
+        runGame({"--replay", recordingPath, "--resources", coral::test::resourceDir(),
+                 "--event-log", dir + "/replay.events", "--state-dump", dir + "/replay.state"},
+                dir);
+    ASSERT_EQ(replayed.exitCode, 0) << replayed.output;
+    SessionResult replay;
+    readSessionFiles(dir + "/replay.state", dir + "/replay.events", replay);
+    EXPECT_EQ(replay.hash, windowed.hash);
+    EXPECT_NE(replayed.output.find("hash=" + windowed.hash), std::string::npos)
+        << replayed.output;
+    EXPECT_EQ(replay.stateText, windowed.stateText);
+    EXPECT_EQ(replay.eventText, windowed.eventText);
+}
+
+}  // namespace
+}  // namespace coral::e2e
