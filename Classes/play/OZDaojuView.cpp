@@ -130,8 +130,16 @@ bool OZDaojuView::isOverBar(const engine::Vec2& local) const {
 
 void OZDaojuView::spendMagic(MagicType type, const engine::Vec2& point) {
     DataEnvironment* data = DataEnvironment::sharedData();
+    const int owned = data->getCurMagicCount(type);
+    if (owned <= 0) {
+        // The last one went while the finger was down: nothing to use, and
+        // the count never goes below 0.
+        data->setNotTouchMainLayer(false);
+        setMagicNum(type);
+        return;
+    }
     releaseMagic(type, point);
-    data->setCurMagicCount(data->getCurMagicCount(type) - 1, type);
+    data->setCurMagicCount(owned - 1, type);
     setMagicNum(type);
 }
 

@@ -89,7 +89,8 @@ class OZDaojuView : public engine::Layer {
     /// Over the bar (below the top of the buttons): a release there uses
     /// nothing.
     bool isOverBar(const engine::Vec2& local) const;
-    /// Releases the item and counts it off.
+    /// Releases the item and counts it off; with none left (the count
+    /// dropped during the drag) nothing is used.
     void spendMagic(MagicType type, const engine::Vec2& point);
     void restoreButton();
 

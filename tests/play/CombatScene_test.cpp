@@ -566,3 +566,29 @@ TEST_F(LeavingTest, ALaserShotAndAnItemCutShortStillReportOnceWithWhatTheyCaught
     EXPECT_EQ(data()->getCurGold(), 300 + 30 + 45) << "both catches paid on leaving";
     EXPECT_EQ(savedGold(), 375);
 }
+
+// Item counts never go below 0 -------------------------------------------------------
+
+TEST_F(CombatSceneTest, AnItemWhoseCountDropsToZeroDuringTheDragIsNotUsed) {
+    GameScene* scene = startStillSea();
+    ASSERT_NE(scene, nullptr);
+    OZFishNode* fish = placeFish(scene, 9, {480, 400});
+    EventRecorder events({OZEVENT_CATCH_FISH_BY_MAGIC_OR_LASTER});
+    OZDaojuView* bar = scene->getDaojuController()->getView();
+
+    shell->touchBegan(3, bar->getMagicIconPostion(kMagicLightning));
+    shell->touchMoved(3, {480, 400});
+    data()->setCurMagicCount(0, kMagicLightning);
+    shell->touchEnded(3, {480, 400});
+    EXPECT_EQ(data()->getCurMagicCount(kMagicLightning), 0);
+    EXPECT_FALSE(data()->isNotTouchMainLayer()) << "play goes on";
+
+    shell->advance(2.0f, 0.05f);
+    EXPECT_FALSE(fish->isCatch());
+    EXPECT_TRUE(events.events().empty());
+    EXPECT_EQ(data()->getCurMagicCount(kMagicLightning), 0);
+    // The button cannot start another drag.
+    shell->touchBegan(4, bar->getMagicIconPostion(kMagicLightning));
+    EXPECT_FALSE(data()->isNotTouchMainLayer());
+    shell->touchEnded(4, bar->getMagicIconPostion(kMagicLightning));
+}
