@@ -160,6 +160,22 @@ TEST_F(TextureCacheTest, ShutdownDropsPendingLoadsAndLoadingResumesAfter) {
     EXPECT_EQ(loaded->getPixelsWide(), 64);
 }
 
+TEST_F(TextureCacheTest, WaitingForPostedLoadsLeavesEveryOneForTheNextDrain) {
+    writeSolid("big.png", 1024, 1024, kRed);
+    writeSolid("small.png", 2, 2, kBlue);
+    std::vector<std::string> calls;
+    for (const char* name : {"big.png", "small.png", "absent.png"}) {
+        cache().addImageAsync(name, [&calls, name](Texture2D*) { calls.push_back(name); });
+    }
+    ASSERT_TRUE(cache().waitUntilLoadsPosted(10.0));
+    EXPECT_GE(MainThreadQueue::getInstance().pending(), 3u);
+    MainThreadQueue::getInstance().drain();
+    EXPECT_EQ(calls, (std::vector<std::string>{"big.png", "small.png", "absent.png"}));
+    EXPECT_EQ(cache().pendingAsyncLoads(), 0u);
+    // Nothing asked for: no wait.
+    EXPECT_TRUE(cache().waitUntilLoadsPosted(0.0));
+}
+
 // A load started before any shell exists, with the director first made on
 // another thread: the shell's thread, not the loader's nor the director's
 // creator, is the one its callback runs on.

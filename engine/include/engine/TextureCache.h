@@ -2,7 +2,7 @@
 // Textures by file: each picture is decoded once and shared, keyed by its
 // full path. Main thread only, apart from the loader threads it runs itself.
 //
-// Asynchronous loads: a few loader threads decode files side by side; the
+// Asynchronous loads: two loader threads decode files side by side; the
 // texture is made on the main thread (through MainThreadQueue, so during
 // the director's frame) and the callbacks run there in the order the loads
 // were asked for (a load that finishes early waits for those before it). A

@@ -149,9 +149,11 @@ void TextureCache::startLoaders() {
         std::lock_guard<std::mutex> lock(_mutex);
         _stopping = false;
     }
-    // Decoding is most of a screen's load time; a few threads share it.
+    // Decoding is most of a screen's load time; two threads share it (more
+    // hold more decoded pictures at once and raise the peak memory for no
+    // faster load).
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    const unsigned count = std::min(4u, cores);
+    const unsigned count = std::min(2u, cores);
     for (unsigned i = 0; i < count; ++i) _loaders.emplace_back([this] { loaderMain(); });
 }
 
