@@ -206,6 +206,13 @@ class Checker {
                             float fraction, bool facesAllowed) const {
         for (size_t k = index + 1; k < _drawn.size(); ++k) {
             const Node* other = _drawn[k].node;
+            // Behind a popup's dimmed window: the screen underneath is meant
+            // to be out of play, not hidden by mistake.
+            if (dynamic_cast<const engine::LayerColor*>(other) &&
+                inside(_visible, contentRect(other), LayoutCheck::kTolerance) &&
+                other->getOpacity() < 255) {
+                return nullptr;
+            }
             if (isAncestor(self, other) || isAncestor(other, self)) continue;
             if (!labelsToo && dynamic_cast<const engine::Label*>(other)) continue;
             const Rect otherRect = contentRect(other);

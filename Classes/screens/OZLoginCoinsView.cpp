@@ -124,9 +124,15 @@ bool OZLoginCoinsView::init() {
         addChild(plate, 2);
         _plates[i] = plate;
 
-        engine::Label* caption = engine::Label::create(getDay(i), kFont, 27.0f * s);
+        // From the sixth day of a run on, the last box stands for "day 6 and
+        // after", so that day does not look like the fifth.
+        const bool beyondLastBox = i == kCellCount - 1 && _boxIndex >= kCellCount;
+        engine::Label* caption = engine::Label::create(
+            beyondLastBox ? OZUtils::getLocaleString("DAY6") : getDay(i), kFont, 27.0f * s);
         if (!caption) return false;
         caption->setPosition(platePosition);
+        plate->setName("day plate " + std::to_string(i + 1));
+        caption->setPlateName(plate->getName());
         addChild(caption, 3);
         _captions[i] = caption;
 
@@ -139,10 +145,10 @@ bool OZLoginCoinsView::init() {
             _check = OZScreenLayout::sprite("right.png", kScreen);
             _check->setScale(s);
             const engine::Size checkSize = _check->getContentSize();
-            // Both offsets scaled, so the mark stays inside the box's corner
-            // on any window.
+            // In the box's upper right corner: the amount is printed along
+            // the bottom of the box picture and must stay readable.
             _check->setPosition(x + l / 2.0f - s * checkSize.width / 2.0f,
-                                y - s * boxSize.height / 2.0f + s * checkSize.height / 2.0f);
+                                y + s * boxSize.height / 2.0f - s * checkSize.height / 2.0f);
             addChild(_check, 3);
         }
     }

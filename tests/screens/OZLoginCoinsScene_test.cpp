@@ -118,6 +118,9 @@ TEST_F(LoginCoinsTest, DailyStartsCountAndPayARunOfSixDays) {
         EXPECT_EQ(view->getMarkedCell(), marked);
         EXPECT_EQ(view->getMarker()->getPosition(), view->getBox(marked)->getPosition());
         EXPECT_EQ(view->getMarker()->getParent(), view);
+        // Day 6 of a run must not look like day 5: the last box says so.
+        EXPECT_EQ(view->getCaption(4)->getString(),
+                  expected.index == 5 ? "Day 6+" : std::string("Day 5"));
     }
     // The count survives a restart: it was flushed to the settings file.
     engine::SettingsStore::getInstance().reload();
@@ -219,12 +222,13 @@ TEST_P(LoginCoinsLayoutTest, LaysOutFiveCellsInARowWithTheirCaptions) {
             << "the plate sits above its box";
         x += l + 5;
     }
-    // Today's marker frames the box; the check mark sits at its lower edge,
-    // inside its right edge.
+    // Today's marker frames the box; the check mark sits in its upper right
+    // corner, clear of the amount printed along the box's bottom.
     const engine::Rect box = view->getBox(0)->getBoundingBox();
     const engine::Rect check = view->getCheckMark()->getBoundingBox();
     EXPECT_EQ(view->getMarker()->getPosition(), view->getBox(0)->getPosition());
-    EXPECT_NEAR(check.getMinY(), box.getMinY(), 1e-3);
+    EXPECT_NEAR(check.getMaxY(), box.getMaxY(), 1e-3);
+    EXPECT_GT(check.getMinY(), box.getMidY() - 1e-3);
     EXPECT_LE(check.getMaxX(), box.getMaxX() + 1e-3);
     EXPECT_GT(check.getMinX(), box.getMidX());
     EXPECT_EQ(view->getOkItem()->getPosition(), engine::Vec2(W - 200 * k, 60 * k));
