@@ -1,5 +1,7 @@
 #include "app/OZTopPopup.h"
 
+#include "app/DataEnvironment.h"
+
 #include <algorithm>
 
 #include "app/AdsAndroid.h"
@@ -13,6 +15,12 @@
 #include "engine/TextureCache.h"
 
 namespace {
+
+/// The UI scale factor the main menu stored (1 before any screen stored one).
+float uiScale() {
+    const float s = DataEnvironment::sharedData()->getScaleX();
+    return s > 0.0f ? s : 1.0f;
+}
 
 constexpr const char* kImageKey = "image";
 constexpr const char* kTextKey = "text";
@@ -96,31 +104,44 @@ bool OZTopPopup::init() {
     _panelHeight = panelSize.height;
     const float w = _panelWidth;
     const float h = _panelHeight;
+    // Everything inside scales with the UI, so the text stays readable on
+    // large windows; the layer itself only moves.
+    _scale = uiScale();
+    _content = engine::Node::create();
+    _content->setScale(_scale);
+    addChild(_content.get());
+
     _panel->setScale(kPanelScale);
     _panel->setPosition(w / 2.0f, h / 2.0f);
-    addChild(_panel.get());
+    _panel->setName("top notice panel");
+    _content->addChild(_panel.get());
 
     _pictureSprite = spriteFromFile(kDefaultPicture);
     _pictureSprite->setVisible(false);
     _pictureSprite->setPosition(0.0f, h / 2.0f);
-    addChild(_pictureSprite.get(), kContentZ);
+    _content->addChild(_pictureSprite.get(), kContentZ);
 
     _frameSprite = engine::Sprite::create();
     _frameSprite->setVisible(false);
     _frameSprite->setPosition(0.0f, h / 2.0f);
-    addChild(_frameSprite.get(), kContentZ);
+    _content->addChild(_frameSprite.get(), kContentZ);
 
-    _textLabel =
-        engine::Label::create("", kFont, kSmallFontSize, engine::Size(std::max(0.0f, w - 20.0f), h),
-                              engine::TextHAlignment::Center, engine::TextVAlignment::Center);
+    // The text runs from just right of the picture (as wide as the panel is
+    // high, centred on its left edge) to the drawn panel's right margin.
+    const float textLeft = h / 2.0f + kTextGap;
+    const float textRight = w * (1.0f + kPanelScale) / 2.0f - kTextGap;
+    _textLabel = engine::Label::create(
+        "", kFont, kSmallFontSize, engine::Size(std::max(1.0f, textRight - textLeft), h),
+        engine::TextHAlignment::Center, engine::TextVAlignment::Center);
     // Without a label the panel stays incomplete and drops its notices
     // (checkInfoArr), but callers still get a panel to post to.
     if (!_textLabel) {
         engine::logError("top notice: no label in font '%s'; notices will be dropped", kFont);
         return true;
     }
-    _textLabel->setPosition(250.0f, h / 2.0f);
-    addChild(_textLabel.get(), kContentZ);
+    _textLabel->setPosition((textLeft + textRight) / 2.0f, h / 2.0f);
+    _textLabel->setPlateName(_panel->getName());
+    _content->addChild(_textLabel.get(), kContentZ);
     return true;
 }
 
@@ -171,11 +192,13 @@ void OZTopPopup::present(const std::string& image, const std::string& text, bool
     _textLabel->setFontSize(fontSizeForText(text));
 
     const engine::Size win = engine::Director::getInstance().getWinSize();
-    const float w = _panelWidth;
-    const float h = _panelHeight;
+    const float w = _panelWidth * _scale;
+    const float h = _panelHeight * _scale;
     if (fromTop) {
-        setPosition(win.width / 2.0f - w / 2.0f, win.height);
-        slideTo(win.width / 2.0f - w / 2.0f, win.height - h - 3.0f);
+        // Along the top right, clear of the level display in the top left.
+        const float x = win.width - w * (1.0f + kPanelScale) / 2.0f - kTextGap * _scale;
+        setPosition(x, win.height);
+        slideTo(x, win.height - h - 3.0f);
     } else {
         setPosition(win.width, win.height - h - 100.0f);
         slideTo(win.width - w - 40.0f, win.height - h - 100.0f);

@@ -33,6 +33,8 @@ class OZTopPopup : public engine::LayerColor {
     static constexpr float kSmallFontSize = 22.0f;
     static constexpr float kLargeFontSize = 30.0f;
     static constexpr float kPanelScale = 1.2f;
+    /// Margin between the picture, the text and the panel's edge.
+    static constexpr float kTextGap = 10.0f;
     static constexpr const char* kFont = "Bold";
     static constexpr const char* kPanelPicture = "FinishPanel.png";
     static constexpr const char* kSidePanelPicture = "FinishPanelRight.png";
@@ -88,6 +90,8 @@ class OZTopPopup : public engine::LayerColor {
     engine::RefPtr<engine::Sprite> _pictureSprite;
     engine::RefPtr<engine::Sprite> _frameSprite;
     engine::RefPtr<engine::Label> _textLabel;
+    engine::RefPtr<engine::Node> _content;  // all of the notice, at the UI scale
+    float _scale = 1.0f;
     float _panelWidth = 0.0f;
     float _panelHeight = 0.0f;
 };

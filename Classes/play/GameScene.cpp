@@ -292,6 +292,18 @@ void GameScene::initUIResource() {
     if (OZGunView* view = _gunController->getView()) {
         view->setPosition(w / 2.0f, 50.0f * t);
         addChild(view, kZGun);
+        // On a window narrower than the bottom bar (t < 1) the cannon sits
+        // lower: lift its +/- buttons so they stay wholly on screen.
+        if (engine::Menu* buttons = view->getMenu()) {
+            float lowest = 0.0f;
+            for (engine::Node* item : buttons->getChildren()) {
+                const engine::Rect box = item->getBoundingBox();
+                const float bottom =
+                    view->getPositionY() + buttons->getPositionY() + box.getMinY();
+                lowest = std::min(lowest, bottom);
+            }
+            if (lowest < 0.0f) buttons->setPositionY(buttons->getPositionY() - lowest);
+        }
         // Bullets leave from this cannon's muzzle, in its direction.
         _netController->setCannonPivot(view->getPosition());
     }

@@ -18,20 +18,20 @@ OZTimeDownForDoubleExp* OZTimeDownForDoubleExp::create() {
 bool OZTimeDownForDoubleExp::init() {
     DataEnvironment* data = DataEnvironment::sharedData();
     const float s = data->getScaleX();
-    if (!engine::LayerColor::initWithColor(engine::Color4B{0, 0, 0, 125}, 100.0f * s, 60.0f * s)) {
+    if (!engine::LayerColor::initWithColor(engine::Color4B{0, 0, 0, 125}, kWidth * s, kHeight * s)) {
         return false;
     }
     _remaining = data->getDoubleExpTime();
 
-    _titleLabel = engine::Label::create(OZUtils::getLocaleString(kTitleKey), kFont, 16.0f * s);
+    _titleLabel = engine::Label::create(OZUtils::getLocaleString(kTitleKey), kFont, kTitleSize * s);
     if (!_titleLabel) return false;
-    _titleLabel->setPosition(50.0f * s, 45.0f * s);
+    _titleLabel->setPosition(kWidth / 2 * s, 52.0f * s);
     _titleLabel->setColor(kGold);
     addChild(_titleLabel);
 
     _timeLabel = engine::Label::create("", kFont, 30.0f * s);
     if (!_timeLabel) return false;
-    _timeLabel->setPosition(50.0f * s, 20.0f * s);
+    _timeLabel->setPosition(kWidth / 2 * s, 22.0f * s);
     _timeLabel->setColor(kGold);
     addChild(_timeLabel, 1);
     return true;

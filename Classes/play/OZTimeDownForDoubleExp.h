@@ -16,6 +16,11 @@ class Label;
 class OZTimeDownForDoubleExp : public engine::LayerColor {
   public:
     static constexpr float kHourSeconds = 3600.0f;
+    /// Panel size and title size in UI points (times the UI scale): the
+    /// title at a readable size and the panel wide enough for it.
+    static constexpr float kWidth = 150.0f;
+    static constexpr float kHeight = 72.0f;
+    static constexpr float kTitleSize = 22.0f;
     static constexpr const char* kFont = "Thonburi";
     static constexpr const char* kTitleKey = "DOUBLE_EXP";
 

@@ -18,6 +18,10 @@
 
 namespace {
 
+float topRightX(engine::Size win, float w) {
+    return win.width - w * 1.1f - 10.0f;
+}
+
 constexpr float kStep = 0.1f;
 
 class OZTopPopupTest : public coral::test::SceneGraphTest {
@@ -41,6 +45,10 @@ class OZTopPopupTest : public coral::test::SceneGraphTest {
         const int frames = static_cast<int>(std::lround(seconds / kStep));
         for (int i = 0; i < frames; ++i) director().mainLoop(kStep);
     }
+
+    /// Notices from the top sit along the top right: the drawn panel (1.2
+    /// times the picture, about its centre) ends 10 points from the edge.
+    float topX() const { return topRightX(win, w); }
 
     void expectAt(float x, float y, const char* when) {
         EXPECT_NEAR(popup->getPositionX(), x, 1e-3) << when;
@@ -79,9 +87,13 @@ TEST_F(OZTopPopupTest, IsBuiltFromItsPicturesAndJoinsTheRunningScene) {
     engine::Label* label = popup->getTextLabel();
     EXPECT_EQ(label->getFontName(), "Bold");
     EXPECT_FLOAT_EQ(label->getFontSize(), 22.0f);
-    EXPECT_EQ(label->getDimensions(), engine::Size(w - 20.0f, h));
+    // The text box starts right of the picture (h wide, centred on x = 0)
+    // and ends inside the drawn panel, 1.2 times the picture's width.
+    const engine::Rect box = label->getBoundingBox();
+    EXPECT_GE(box.getMinX(), h / 2.0f + 1.0f) << "clear of the picture";
+    EXPECT_LE(box.getMaxX(), w * 1.1f);
     EXPECT_EQ(label->getVerticalAlignment(), engine::TextVAlignment::Center);
-    EXPECT_EQ(label->getPosition(), engine::Vec2(250.0f, h / 2.0f));
+    EXPECT_FLOAT_EQ(label->getPositionY(), h / 2.0f);
     EXPECT_EQ(label->getZOrder(), 2);
 }
 
@@ -98,14 +110,14 @@ TEST_F(OZTopPopupTest, ThreeNoticesInOneFrameShowAtZeroThreeAndSixSeconds) {
         if (text != shown.back().second) shown.emplace_back(frame, text);
         // Each notice slides in fully even though the last one was sliding out.
         if (frame == 35 || frame == 65)
-            expectAt(win.width / 2 - w / 2, win.height - h - 3, "shown");
+            expectAt(topX(), win.height - h - 3, "shown");
     }
     // Frames of 0.1 s: 30 frames are 3 s.
     EXPECT_EQ(shown, (std::vector<std::pair<int, std::string>>{
                          {0, "first"}, {30, "second"}, {60, "third"}}));
     EXPECT_FALSE(popup->isBusy());
     EXPECT_EQ(popup->queuedCount(), 0u);
-    expectAt(win.width / 2 - w / 2, win.height + 10, "after the last notice left");
+    expectAt(topX(), win.height + 10, "after the last notice left");
 }
 
 TEST_F(OZTopPopupTest, FontSizeFollowsTheTextsByteLength) {
@@ -141,12 +153,12 @@ struct EntryCase {
 
 const EntryCase kEntries[] = {
     {"FromTopWithoutBanner", false, "FinishPanel.png",
-     [](engine::Size s, float w, float) { return engine::Vec2(s.width / 2 - w / 2, s.height); },
+     [](engine::Size s, float w, float) { return engine::Vec2(topRightX(s, w), s.height); },
      [](engine::Size s, float w, float h) {
-         return engine::Vec2(s.width / 2 - w / 2, s.height - h - 3);
+         return engine::Vec2(topRightX(s, w), s.height - h - 3);
      },
      [](engine::Size s, float w, float) {
-         return engine::Vec2(s.width / 2 - w / 2, s.height + 10);
+         return engine::Vec2(topRightX(s, w), s.height + 10);
      }},
     {"FromTheRightWhileTheBannerShows", true, "FinishPanelRight.png",
      [](engine::Size s, float, float h) { return engine::Vec2(s.width, s.height - h - 100); },

@@ -158,7 +158,8 @@ namespace {
 using KillCheck = std::function<bool()>;
 
 SessionResult runGameWatched(const std::vector<std::string>& args, const std::string& workDir,
-                             const KillCheck& killWhen, int delayMs, long fileSizeLimit = -1) {
+                             const KillCheck& killWhen, int delayMs, long fileSizeLimit = -1,
+                             std::chrono::seconds guard = kGuard) {
     SessionResult result;
     const std::string exe = gameExecutable();
     if (exe.empty()) {
@@ -198,7 +199,7 @@ SessionResult runGameWatched(const std::vector<std::string>& args, const std::st
     }
 
     int status = 0;
-    const auto deadline = std::chrono::steady_clock::now() + kGuard;
+    const auto deadline = std::chrono::steady_clock::now() + guard;
     bool timedOut = false;
     while (::waitpid(pid, &status, WNOHANG) == 0) {
         if (std::chrono::steady_clock::now() > deadline) {
@@ -221,7 +222,7 @@ SessionResult runGameWatched(const std::vector<std::string>& args, const std::st
     }
     result.output = readFile(outputPath);
     if (timedOut) {
-        result.output += "\n[killed after 60 s]";
+        result.output += "\n[killed after " + std::to_string(guard.count()) + " s]";
     } else if (WIFEXITED(status)) {
         result.exitCode = WEXITSTATUS(status);
     } else if (WIFSIGNALED(status)) {
@@ -254,8 +255,9 @@ SessionResult runSessionWatched(const std::string& workDir, const std::string& n
 }  // namespace
 
 SessionResult runGame(const std::vector<std::string>& args, const std::string& workDir,
-                      long fileSizeLimit) {
-    return runGameWatched(args, workDir, KillCheck(), 0, fileSizeLimit);
+                      long fileSizeLimit, int guardSeconds) {
+    return runGameWatched(args, workDir, KillCheck(), 0, fileSizeLimit,
+                          std::chrono::seconds(guardSeconds));
 }
 
 SessionResult runSession(const std::string& workDir, const std::string& name,

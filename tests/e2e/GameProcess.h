@@ -91,12 +91,12 @@ struct SessionResult {
 /// The program's path (see above); "" when it is not there.
 std::string gameExecutable();
 
-/// Runs the program with `args` (after the program name), under a 60 s
-/// guard; the result holds the exit code and the output only.
+/// Runs the program with `args` (after the program name), under a guard of
+/// `guardSeconds`; the result holds the exit code and the output only.
 /// A `fileSizeLimit` of 0 or more caps every file the child writes at that
 /// many bytes (RLIMIT_FSIZE), as a full quota or `ulimit -f` would.
 SessionResult runGame(const std::vector<std::string>& args, const std::string& workDir,
-                      long fileSizeLimit = -1);
+                      long fileSizeLimit = -1, int guardSeconds = 60);
 
 /// One session in `workDir`: the player data lives in workDir/data (kept
 /// between sessions in the same folder), the script is written to

@@ -76,10 +76,18 @@ INSTANTIATE_TEST_SUITE_P(Times, DoubleExpFormatTest,
 TEST_F(CountdownTest, DoubleExpPanelIsADimBoxWithTheCaption) {
     OZTimeDownForDoubleExp* panel = OZTimeDownForDoubleExp::create();
     ASSERT_NE(panel, nullptr);
-    EXPECT_EQ(panel->getContentSize(), engine::Size(100.0f * kScale, 60.0f * kScale));
+    const engine::Size box = panel->getContentSize();
+    EXPECT_EQ(box, engine::Size(OZTimeDownForDoubleExp::kWidth * kScale,
+                                OZTimeDownForDoubleExp::kHeight * kScale));
     EXPECT_EQ(panel->getOpacity(), 125);
-    EXPECT_EQ(panel->getTitleLabel()->getString(), "DOUBLE EXP");
-    EXPECT_EQ(panel->getTitleLabel()->getPosition(), engine::Vec2(50.0f * kScale, 45.0f * kScale));
+    engine::Label* title = panel->getTitleLabel();
+    EXPECT_EQ(title->getString(), "DOUBLE EXP");
+    // The caption is readable (22 UI points) and lies wholly inside the box.
+    EXPECT_FLOAT_EQ(title->getFontSize(), 22.0f * kScale);
+    const engine::Rect caption = title->getBoundingBox();
+    EXPECT_GE(caption.getMinX(), 0.0f);
+    EXPECT_LE(caption.getMaxX(), box.width);
+    EXPECT_LE(caption.getMaxY(), box.height);
     EXPECT_EQ(panel->getTimeLabel()->getString(), "");
     EXPECT_EQ(panel->getTimeLabel()->getColor(), (engine::Color3B{255, 215, 0}));
 }
