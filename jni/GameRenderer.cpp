@@ -17,6 +17,12 @@
 // The other entry points are meant for that thread too (GLSurfaceView's
 // queueEvent); from another thread they are queued for the next frame.
 // Touch points are surface pixels with y down, as Android reports them.
+//
+// The game draws with OpenGL ES 2 into the context current on that thread
+// (the GLSurfaceView's). nativeInit comes again after the surface was
+// recreated: the old context is gone with every texture in it, so the
+// renderer forgets them and uploads anew on the next frame; the game goes
+// on where it was.
 
 #include <jni.h>
 
@@ -33,6 +39,7 @@
 #include "app/AdsAndroid.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
+#include "engine/GLES2Renderer.h"
 #include "engine/KeypadDispatcher.h"
 #include "engine/Log.h"
 #include "engine/MainThreadQueue.h"
@@ -51,6 +58,8 @@ bool g_launched = false;
 float g_surfaceHeight = 0.0f;
 Clock::time_point g_lastFrame;
 bool g_haveLastFrame = false;
+// Never destroyed: its GL objects belong to a context the host owns.
+engine::GLES2Renderer* g_renderer = nullptr;
 
 // Never destroyed: the JVM may unload us in any order at exit.
 JniHostServices& host() {
@@ -145,6 +154,13 @@ JNIEXPORT void JNICALL Java_com_ozmari_fish_GameRenderer_nativeInit(JNIEnv* env,
     AdsAndroid::setHost(&host());
 
     g_surfaceHeight = static_cast<float>(height);
+    if (!g_renderer) {
+        g_renderer = engine::GLES2Renderer::create(width, height).release();
+    } else {
+        g_renderer->contextLost();
+        g_renderer->setOutputSize(width, height);
+    }
+    if (g_renderer) engine::Director::getInstance().setRenderer(g_renderer);
     engine::Director::getInstance().setFrameSize(
         engine::Size(static_cast<float>(width), static_cast<float>(height)));
     g_haveLastFrame = false;

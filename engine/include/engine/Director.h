@@ -110,6 +110,8 @@ public:
     /// Draws the running scene into the renderer now and writes a PNG of the
     /// output; false (logged) on failure.
     bool saveScreenshot(const std::string& path);
+    /// Draws the running scene (and the overlay) into the renderer now.
+    void drawFrame();
     /// A node drawn above the running scene every frame, in design space
     /// (a focus frame, a notice). Held by the director; null for none.
     void setOverlay(Node* overlay);
@@ -123,7 +125,6 @@ private:
     Director();
     void applyPendingScene();
     void updateFitting();
-    void drawFrame();
     void tearDown(Scene* scene);
 
     Size _frameSize{960, 640};

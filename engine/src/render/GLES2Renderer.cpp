@@ -138,6 +138,7 @@ Size GLES2Renderer::getOutputSize() const {
 
 void GLES2Renderer::contextLost() {
     _ready = false;
+    _unusable = false;
     _program = _buffer = _indexBuffer = _white = 0;
     for (auto& entry : _textures) entry.second = GLTexture{};
     _pendingVertices.clear();
@@ -148,6 +149,14 @@ void GLES2Renderer::contextLost() {
 
 bool GLES2Renderer::ensureContextObjects() {
     if (_ready) return true;
+    if (_unusable) return false;
+    // Failing here stays failed until the host reports a new context, so a
+    // missing context costs one log line, not one per frame.
+    _unusable = true;
+    if (glGetString(GL_VERSION) == nullptr) {
+        logError("GLES2Renderer: no current OpenGL ES context; nothing is drawn");
+        return false;
+    }
     GLuint vs = compile(GL_VERTEX_SHADER, kVertexShader);
     GLuint fs = compile(GL_FRAGMENT_SHADER, kFragmentShader);
     if (!vs || !fs) {
@@ -179,6 +188,7 @@ bool GLES2Renderer::ensureContextObjects() {
     glGenBuffers(1, &_buffer);
     glGenBuffers(1, &_indexBuffer);
     _ready = true;
+    _unusable = false;
     return true;
 }
 

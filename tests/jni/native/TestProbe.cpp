@@ -6,7 +6,9 @@
 
 #include <jni.h>
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "JniStrings.h"
 #include "app/AdsAndroid.h"
@@ -14,11 +16,16 @@
 #include "app/OZEvents.h"
 #include "app/OZSceneManager.h"
 #include "engine/Director.h"
+#include "engine/Log.h"
 #include "engine/MainThreadQueue.h"
 #include "engine/NotificationCenter.h"
 #include "engine/Plist.h"
 #include "engine/SettingsStore.h"
+#include "engine/Renderer.h"
+#include "engine/SDLRenderer.h"
 #include "engine/Value.h"
+#include "support/EglContext.h"
+#include "support/PixelAgreement.h"
 
 namespace {
 
@@ -37,9 +44,73 @@ void record(const char* name, engine::Ref* object) {
     g_notices += entry;
 }
 
+// The OpenGL ES context standing in for the host's surface.
+std::unique_ptr<coral::test::EglContext> g_glContext;
+std::vector<uint8_t> g_capturedFrame;
+
+// The frame last drawn, read back from the game's renderer.
+std::vector<uint8_t> readGameFrame() {
+    std::vector<uint8_t> rgba;
+    engine::Renderer* renderer = engine::Director::getInstance().getRenderer();
+    if (!renderer) return rgba;
+    const engine::Size size = renderer->getOutputSize();
+    if (!renderer->readPixels(engine::Rect(0, 0, size.width, size.height), rgba)) rgba.clear();
+    return rgba;
+}
+
 }  // namespace
 
 extern "C" {
+
+// Makes a pbuffer context of the size current on the calling thread, as the
+// host's GLSurfaceView does before nativeInit. A context made before is
+// dropped first (the surface goes with it).
+JNIEXPORT jboolean JNICALL Java_com_ozmari_fish_TestProbe_nativeTestMakeGlContext(JNIEnv*, jclass,
+                                                                                  jint width,
+                                                                                  jint height) {
+    g_glContext.reset();
+    std::string why;
+    g_glContext = coral::test::EglContext::create(width, height, &why);
+    if (!g_glContext) engine::logError("test probe: no OpenGL ES context: %s", why.c_str());
+    return g_glContext ? JNI_TRUE : JNI_FALSE;
+}
+
+// Share of pixels (0..1) of the last game frame within a small tolerance of
+// the software renderer's drawing of the same state.
+JNIEXPORT jdouble JNICALL Java_com_ozmari_fish_TestProbe_nativeTestAgreementWithSoftware(JNIEnv*,
+                                                                                         jclass) {
+    engine::Director& director = engine::Director::getInstance();
+    engine::Renderer* game = director.getRenderer();
+    if (!game) return 0.0;
+    const std::vector<uint8_t> frame = readGameFrame();
+    const engine::Size size = game->getOutputSize();
+    std::unique_ptr<engine::SDLRenderer> software = engine::SDLRenderer::createOffscreen(
+        static_cast<int>(size.width), static_cast<int>(size.height));
+    if (!software) return 0.0;
+    director.setRenderer(software.get());
+    director.drawFrame();
+    std::vector<uint8_t> reference;
+    software->readPixels(engine::Rect(0, 0, size.width, size.height), reference);
+    director.setRenderer(game);
+    const coral::test::PixelAgreement agreement = coral::test::comparePixels(frame, reference, 12);
+    engine::logInfo("test probe: GLES frame against software: %s", agreement.describe().c_str());
+    return agreement.share;
+}
+
+JNIEXPORT void JNICALL Java_com_ozmari_fish_TestProbe_nativeTestCaptureFrame(JNIEnv*, jclass) {
+    g_capturedFrame = readGameFrame();
+}
+
+// Share of pixels of the last game frame exactly equal to the captured one.
+JNIEXPORT jdouble JNICALL Java_com_ozmari_fish_TestProbe_nativeTestAgreementWithCapture(JNIEnv*,
+                                                                                        jclass) {
+    return coral::test::comparePixels(readGameFrame(), g_capturedFrame, 0).share;
+}
+
+JNIEXPORT void JNICALL Java_com_ozmari_fish_TestProbe_nativeTestGoPlay(JNIEnv*, jclass, jint tag) {
+    OZSceneManager::goPlay(tag);
+}
+
 
 JNIEXPORT void JNICALL Java_com_ozmari_fish_TestProbe_nativeTestStartRecording(JNIEnv*, jclass) {
     engine::NotificationCenter& centre = engine::NotificationCenter::getInstance();

@@ -66,6 +66,10 @@ public final class BridgeTest {
         new File(args[3]).mkdirs();
 
         System.loadLibrary(args[1]);
+        if (mode.equals("frames") && !TestProbe.nativeTestMakeGlContext(960, 640)) {
+            System.err.println("no OpenGL ES context on this machine");
+            System.exit(1);
+        }
         GameRenderer.nativeSetPaths(args[2], args[3]);
         GameRenderer.nativeInit(960, 640);
         frames(2);
@@ -79,6 +83,9 @@ public final class BridgeTest {
                 break;
             case "shipped":
                 shipped();
+                break;
+            case "frames":
+                frames();
                 break;
             default:
                 System.err.println("unknown mode " + mode);
@@ -264,6 +271,49 @@ public final class BridgeTest {
         GameRenderer.nativeOnResume();
         check(!TestProbe.nativeTestIsPaused(), "nativeOnResume resumes the game");
         frames(1);
+    }
+
+    /** Frames for about the given seconds of game time, at 60 per second. */
+    private static void play(double seconds) throws InterruptedException {
+        for (int i = 0; i < seconds * 60; i++) {
+            GameRenderer.nativeRender();
+            Thread.sleep(16);
+        }
+    }
+
+    private static void checkAgreement(String where, double least) {
+        double share = TestProbe.nativeTestAgreementWithSoftware();
+        check(share >= least, where + ": the GLES frame agrees with the software renderer's ("
+                + (share * 100) + "% of pixels, at least " + (least * 100) + "% asked)");
+    }
+
+    private static void frames() throws Exception {
+        play(2);
+        checkEquals(2, TestProbe.nativeTestRunningSceneTag(), "the launch shows the main menu");
+        checkAgreement("main menu", 0.99);
+
+        TestProbe.nativeTestGoPlay(0);
+        play(3);
+        checkEquals(0, TestProbe.nativeTestRunningSceneTag(), "the play scene runs");
+        // Turned sprites (fish, the level bar) are sampled nearest by the
+        // software rasteriser but smoothly by GLES, so a crowded sea agrees
+        // less than the menus do (98.3 to 99.2% seen).
+        checkAgreement("play scene", 0.97);
+
+        // The host pauses, the surface goes, a new one comes with a new
+        // context and nativeInit again: the next frame is the same frame.
+        GameRenderer.nativeOnPause();
+        GameRenderer.nativeRender();
+        TestProbe.nativeTestCaptureFrame();
+        check(TestProbe.nativeTestMakeGlContext(960, 640), "a new context after the surface is lost");
+        GameRenderer.nativeInit(960, 640);
+        GameRenderer.nativeRender();
+        double same = TestProbe.nativeTestAgreementWithCapture();
+        check(same == 1.0, "after a lost context the paused frame is drawn again identically ("
+                + (same * 100) + "% of pixels equal)");
+        GameRenderer.nativeOnResume();
+        play(1);
+        checkAgreement("play scene after the lost context", 0.97);
     }
 
     private static void bare() throws Exception {

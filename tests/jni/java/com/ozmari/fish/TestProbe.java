@@ -21,4 +21,12 @@ final class TestProbe {
     /** The tag of the running screen, -1 while no scene runs. */
     static native int nativeTestRunningSceneTag();
     static native boolean nativeTestOnMainThread();
+    /** Makes an OpenGL ES pbuffer context current on this thread (dropping any earlier one). */
+    static native boolean nativeTestMakeGlContext(int width, int height);
+    /** Share of the last frame's pixels within tolerance of the software renderer's. */
+    static native double nativeTestAgreementWithSoftware();
+    static native void nativeTestCaptureFrame();
+    /** Share of the last frame's pixels equal to the captured frame's. */
+    static native double nativeTestAgreementWithCapture();
+    static native void nativeTestGoPlay(int tag);
 }
