@@ -2,11 +2,13 @@
 // update (sea, bullets, nets, catches, the scene's tick) and the drawing of
 // the whole screen on the software renderer, with the sea topped up to
 // sixty fish or more and a shot fired every half second of game time
-// (alternating over the sea). Reports the time per 1/60 s frame.
+// (alternating over the sea). Reports the time per 1/60 s frame, on the
+// software renderer and on the OpenGL ES renderer (an EGL pbuffer context).
 
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <string>
 #include <thread>
 
 #include "GameBenchMain.h"
@@ -16,6 +18,10 @@
 #include "engine/Director.h"
 #include "engine/HeadlessShell.h"
 #include "engine/SDLRenderer.h"
+#if CORAL_BENCH_GLES
+#include "engine/GLES2Renderer.h"
+#include "support/EglContext.h"
+#endif
 #include "engine/Scene.h"
 #include "engine/SettingsStore.h"
 #include "fish/OZFishController.h"
@@ -31,15 +37,23 @@ GameScene* runningPlayScene() {
     return dynamic_cast<GameScene*>(running->getChildren().front());
 }
 
-void BM_PlayFrameSoftware(benchmark::State& state) {
-    std::unique_ptr<engine::SDLRenderer> renderer = engine::SDLRenderer::createOffscreen(960, 640);
-    if (!renderer) {
-        state.SkipWithError("no software renderer");
-        return;
+// Draw calls of the last frame, whichever renderer drew it.
+unsigned drawCalls(engine::Renderer* renderer) {
+    if (auto* sdl = dynamic_cast<engine::SDLRenderer*>(renderer)) {
+        return sdl->getStats().geometryCalls;
     }
+#if CORAL_BENCH_GLES
+    if (auto* gles = dynamic_cast<engine::GLES2Renderer*>(renderer)) {
+        return gles->getStats().drawCalls;
+    }
+#endif
+    return 0;
+}
+
+void playFrames(benchmark::State& state, engine::Renderer* renderer) {
     engine::Director& director = engine::Director::getInstance();
     director.resetForTesting();
-    engine::HeadlessShell shell(engine::Size(960, 640), renderer.get());
+    engine::HeadlessShell shell(engine::Size(960, 640), renderer);
     director.setDesignResolutionSize(960, 640, engine::ResolutionPolicy::NoBorder);
     DataEnvironment::sharedData()->setScaleX(0.0f);
     // No rate prompt over the sea.
@@ -87,11 +101,41 @@ void BM_PlayFrameSoftware(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(fishSeen), benchmark::Counter::kAvgIterations);
     state.counters["bullets"] =
         benchmark::Counter(static_cast<double>(bullets), benchmark::Counter::kAvgIterations);
-    state.counters["geometry_calls"] = renderer->getStats().geometryCalls;
+    state.counters["draw_calls"] = drawCalls(renderer);
     director.resetForTesting();
     OZSceneManager::resetForTesting();
 }
+
+void BM_PlayFrameSoftware(benchmark::State& state) {
+    std::unique_ptr<engine::SDLRenderer> renderer = engine::SDLRenderer::createOffscreen(960, 640);
+    if (!renderer) {
+        state.SkipWithError("no software renderer");
+        return;
+    }
+    playFrames(state, renderer.get());
+}
 BENCHMARK(BM_PlayFrameSoftware)->Unit(benchmark::kMicrosecond)->MinTime(3.0);
+
+#if CORAL_BENCH_GLES
+void BM_PlayFrameGLES2(benchmark::State& state) {
+    std::string why;
+    std::unique_ptr<coral::test::EglContext> context =
+        coral::test::EglContext::create(960, 640, &why);
+    if (!context) {
+        state.SkipWithError(("no OpenGL ES context: " + why).c_str());
+        return;
+    }
+    std::unique_ptr<engine::GLES2Renderer> renderer = engine::GLES2Renderer::create(960, 640);
+    if (!renderer) {
+        state.SkipWithError("no OpenGL ES renderer");
+        return;
+    }
+    playFrames(state, renderer.get());
+    renderer.reset();
+    context->release();
+}
+BENCHMARK(BM_PlayFrameGLES2)->Unit(benchmark::kMicrosecond)->MinTime(3.0);
+#endif
 
 }  // namespace
 
