@@ -1,6 +1,7 @@
 #include "SessionScript.h"
 
 #include <cxxabi.h>
+#include <unistd.h>
 
 #include <charconv>
 #include <chrono>
@@ -146,8 +147,16 @@ std::optional<SessionScript> SessionScript::parse(const std::string& text,
                         ": coordinates must be finite numbers";
                 return false;
             }
+            // The range of the float the touch carries, not of the double
+            // read: 1e39 is a finite double but an infinite float.
             command.x = static_cast<float>(x);
             command.y = static_cast<float>(y);
+            if (!(std::fabs(command.x) <= kMaxCoordinate) ||
+                !(std::fabs(command.y) <= kMaxCoordinate)) {
+                error = fileName + ":" + std::to_string(lineNumber) + ": " + name +
+                        ": coordinates must be from -1000000 to 1000000 pixels";
+                return false;
+            }
             return true;
         };
 
@@ -220,6 +229,9 @@ std::optional<SessionScript> SessionScript::parse(const std::string& text,
             if (argc < 2) return bad("expect-setting: expected 'expect-setting KEY VALUE'");
             command.text = parts.words[1];
             command.value = parts.rest[2];
+        } else if (name == "report") {
+            command.kind = Kind::Report;
+            if (!wantArgs(0, "report")) return std::nullopt;
         } else if (name == "log") {
             command.kind = Kind::Log;
             command.text = argc > 0 ? parts.rest[1] : std::string();
@@ -243,6 +255,24 @@ void settleTextureLoads() {
             "session: texture loads still pending after 10 s; the run may not repeat exactly");
     }
 }
+
+namespace {
+
+size_t countNodes(const engine::Node* node) {
+    if (!node) return 0;
+    size_t count = 1;
+    for (const engine::Node* child : node->getChildren()) count += countNodes(child);
+    return count;
+}
+
+long residentKilobytes() {
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0, resident = 0;
+    if (!(statm >> pages >> resident)) return -1;
+    return resident * (::sysconf(_SC_PAGESIZE) / 1024);
+}
+
+}  // namespace
 
 std::string runningScreenName() {
     engine::Scene* scene = engine::Director::getInstance().getRunningScene();
@@ -387,6 +417,12 @@ void ScriptRunner::execute(const SessionScript& script, const ScriptCommand& com
         case Kind::Log:
             engine::logInfo("script %s:%d: %s", script.fileName().c_str(), command.line,
                             command.text.c_str());
+            break;
+        case Kind::Report:
+            engine::logInfo("report: nodes %zu, memory %ld kB, textures %zu",
+                            countNodes(engine::Director::getInstance().getRunningScene()),
+                            residentKilobytes(),
+                            engine::TextureCache::getInstance().getTextureCount());
             break;
     }
 }

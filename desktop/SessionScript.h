@@ -32,11 +32,14 @@
 //                         the settings store holds VALUE under KEY (read as
 //                         text; numbers compare by value, so 1 matches 1.0)
 //   log TEXT              writes TEXT to the log
+//   report                logs the running scene's node count, the
+//                         resident memory and the texture count (soak runs)
 //
 // Points are window pixels with the origin at the lower left and y up, as
-// the shell receives them from a device. A malformed line is an error that
-// names the file and line; a failed expectation is reported the same way and
-// the script goes on, so one run shows every failure.
+// the shell receives them from a device, from -1000000 to 1000000. A
+// malformed line is an error that names the file and line; a failed
+// expectation is reported the same way and the script goes on, so one run
+// shows every failure.
 
 #include <functional>
 #include <iosfwd>
@@ -71,6 +74,7 @@ struct ScriptCommand {
         ExpectFocus,
         ExpectNoFocus,
         Log,
+        Report,
     };
 
     Kind kind = Kind::Wait;
@@ -92,6 +96,9 @@ struct ScriptCommand {
 class SessionScript {
   public:
     static constexpr double kMaxWaitSeconds = 3600.0;
+    /// Touch points lie within this many pixels of the origin: far beyond
+    /// any screen, yet exact as floats and safe to turn into pixel indices.
+    static constexpr float kMaxCoordinate = 1e6f;
 
     /// Reads and parses a script file. On failure returns nullopt and sets
     /// `error` to "FILE:LINE: what is wrong" (or "FILE: ..." when the file

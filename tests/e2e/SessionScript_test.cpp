@@ -47,6 +47,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadLineCase{"TapMissingY", "tap 10", "tap: expected 'tap X Y'"},
         BadLineCase{"TapTrailingText", "tap 10 20 30", "tap: expected 'tap X Y'"},
         BadLineCase{"TapNotFinite", "tap 10 nan", "coordinates must be finite"},
+        // Finite doubles that overflow the float a touch carries.
+        BadLineCase{"TapBeyondFloat", "tap 1e39 1e39", "coordinates must be from"},
+        BadLineCase{"MoveBeyondFloat", "move 1 10 -1e39", "coordinates must be from"},
+        BadLineCase{"TapFarOffScreen", "tap 2e6 10", "coordinates must be from"},
         BadLineCase{"DownBadId", "down -1 10 20", "ID must be a whole number"},
         BadLineCase{"UnknownKey", "key home", "key: unknown key 'home'"},
         BadLineCase{"BackgroundWithArgument", "background now", "expected 'background'"},

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -123,6 +125,25 @@ TEST_F(TouchDispatcherTest, TracksSeveralFingersById) {
     EXPECT_EQ(log, (Log{"picky began 1", "picky began 2", "std began 2", "picky moved 1",
                         "std moved 2", "std ended 2", "picky ended 1"}));
     EXPECT_EQ(dispatcher().activeTouchCount(), 0u);
+}
+
+TEST_F(TouchDispatcherTest, PointsNoWindowCouldGiveAreDropped) {
+    Recorder all("all", &log);
+    dispatcher().addStandardDelegate(&all);
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    for (Vec2 bad : {Vec2{inf, 10}, Vec2{10, -inf}, Vec2{nan, 0}, Vec2{2e6f, 0}, Vec2{0, -3e38f}}) {
+        began(7, bad);
+    }
+    EXPECT_TRUE(log.empty());
+    EXPECT_EQ(dispatcher().activeTouchCount(), 0u);
+
+    // In one event, the good point still goes through; a bad move of a
+    // finger is dropped, the finger stays down.
+    dispatcher().touchesBegan({{1, {10, 10}}, {2, {inf, inf}}});
+    moved(1, {nan, 5});
+    ended(1, {12, 12});
+    EXPECT_EQ(log, (Log{"all began 1", "all ended 1"}));
 }
 
 TEST_F(TouchDispatcherTest, LocationsArriveInDesignSpaceWithPreviousAndStart) {

@@ -1,9 +1,13 @@
 #include "engine/TouchDispatcher.h"
 
+#include <cmath>
+
 #include <algorithm>
+#include <cmath>
 #include <set>
 
 #include "engine/Director.h"
+#include "engine/Log.h"
 #include "engine/Node.h"
 
 namespace engine {
@@ -160,7 +164,21 @@ void TouchDispatcher::touchesCancelled(const std::vector<TouchPoint>& points) {
     handleTouches(TouchPhase::Cancelled, points);
 }
 
-void TouchDispatcher::handleTouches(TouchPhase phase, const std::vector<TouchPoint>& points) {
+void TouchDispatcher::handleTouches(TouchPhase phase, const std::vector<TouchPoint>& input) {
+    // Points come from outside (a device, the host, a script): one no
+    // screen could give is dropped here, before any layer turns it into
+    // positions and pixel indices.
+    std::vector<TouchPoint> points;
+    points.reserve(input.size());
+    for (const TouchPoint& p : input) {
+        if (std::fabs(p.windowPoint.x) <= kMaxWindowCoordinate &&
+            std::fabs(p.windowPoint.y) <= kMaxWindowCoordinate) {
+            points.push_back(p);
+        } else {
+            logWarning("touch %d at (%g, %g) ignored: outside any window", p.id,
+                       double(p.windowPoint.x), double(p.windowPoint.y));
+        }
+    }
     const Director& director = Director::getInstance();
     std::vector<RefPtr<Touch>> touches;  // held until the event is over
     std::set<int> seen;
