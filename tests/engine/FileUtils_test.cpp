@@ -47,6 +47,28 @@ TEST(FileUtilsTest, SearchPathsResolveInOrder) {
     EXPECT_FALSE(files.getStringFromFile("missing.txt").has_value());
 }
 
+TEST(FileUtilsTest, RelativeFoldersResolveFromTheWorkingFolderTheyWereGivenIn) {
+    const std::string dir = coral::test::makeScratchDir("relative-search");
+    writeText(dir + "/run/Resources/a.png", "picture");
+    const fs::path before = fs::current_path();
+    fs::current_path(dir + "/run");
+
+    FileUtils files;
+    files.setSearchPaths({"Resources"});
+    files.addSearchPath("./Resources/../Resources");
+    files.setWritablePath("data");
+    const std::string found = files.fullPathForFilename("a.png");
+    // A found path resolves to itself: it is not nested under the folder again.
+    EXPECT_EQ(found, dir + "/run/Resources/a.png");
+    EXPECT_EQ(files.fullPathForFilename(found), found);
+    EXPECT_EQ(files.getWritablePath(), dir + "/run/data/");
+
+    fs::current_path(dir);  // a later change of working folder changes nothing
+    EXPECT_EQ(files.fullPathForFilename("a.png"), found);
+    EXPECT_EQ(files.getStringFromFile("a.png"), "picture");
+    fs::current_path(before);
+}
+
 TEST(FileUtilsTest, WritablePathFollowsXdgAndIsCreated) {
     const std::string dir = coral::test::makeScratchDir("xdg");
     const char* old = std::getenv("XDG_DATA_HOME");

@@ -57,12 +57,26 @@ FileUtils& FileUtils::getInstance() {
     return instance;
 }
 
+namespace {
+// Folders are kept absolute, taken from the working folder of the moment
+// they are given: a path found under a relative folder is then absolute
+// itself, so looking it up again does not nest it ("res/res/a.png"), and a
+// later change of the working folder changes nothing.
+std::string absoluteFolder(const std::string& path) {
+    if (path.empty()) return path;
+    std::error_code ec;
+    const fs::path absolute = fs::absolute(path, ec);
+    return ec ? path : absolute.lexically_normal().string();
+}
+}  // namespace
+
 void FileUtils::setSearchPaths(std::vector<std::string> paths) {
+    for (std::string& path : paths) path = absoluteFolder(path);
     _searchPaths = std::move(paths);
 }
 
 void FileUtils::addSearchPath(const std::string& path) {
-    _searchPaths.push_back(path);
+    _searchPaths.push_back(absoluteFolder(path));
 }
 
 std::string FileUtils::fullPathForFilename(const std::string& name) const {
@@ -113,7 +127,7 @@ std::string FileUtils::getWritablePath() {
 }
 
 void FileUtils::setWritablePath(const std::string& path) {
-    _writablePath = path;
+    _writablePath = absoluteFolder(path);
 }
 
 bool writeFileAtomically(const std::string& path, const std::string& data) {
