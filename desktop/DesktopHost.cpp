@@ -3,6 +3,8 @@
 #include <SDL.h>
 
 #include "app/AdsAndroid.h"
+#include "app/OZTopPopup.h"
+#include "app/OZUtils.h"
 #include "engine/Director.h"
 #include "engine/Label.h"
 #include "engine/Log.h"
@@ -15,6 +17,15 @@ namespace {
 constexpr const char* kFollowKey = "desktop.banner.follow";
 // The banner follows scene changes; a quarter second is soon enough.
 constexpr float kFollowInterval = 0.25f;
+
+/// Tells the player, on screen, what became of a request the desktop cannot
+/// serve (the log line alone reaches no player).
+void notify(const char* textKey) {
+    if (!engine::Director::getInstance().getRunningScene()) return;
+    const std::string text = OZUtils::getLocaleString(textKey);
+    if (text.empty()) return;
+    OZTopPopup::sharedPopup()->showImageAndText("Icon.png", text.c_str(), false);
+}
 
 }  // namespace
 
@@ -71,6 +82,7 @@ void DesktopHost::removeBanner() {
 
 void DesktopHost::showAdWall() {
     engine::logInfo("desktop host: offer wall requested; the desktop has none");
+    notify("DESKTOP_NO_OFFER_WALL");
 }
 
 void DesktopHost::queryProductInfo() {
@@ -83,6 +95,7 @@ void DesktopHost::buy(const std::string& productId) {
             "desktop host: purchase of '%s' declined: no store on the desktop (start with "
             "--sandbox-store to complete purchases locally)",
             productId.c_str());
+        notify("DESKTOP_PURCHASE_DECLINED");
         return;
     }
     engine::logInfo("desktop host: SANDBOX purchase of '%s': completing without payment",
@@ -97,6 +110,7 @@ void DesktopHost::buy(const std::string& productId) {
 
 void DesktopHost::sendMail() {
     engine::logInfo("desktop host: mail requested; no mail client is opened on the desktop");
+    notify("DESKTOP_NO_MAIL");
 }
 
 void DesktopHost::quitGame() {

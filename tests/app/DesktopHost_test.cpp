@@ -3,11 +3,15 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "app/AdsAndroid.h"
 #include "app/AppTestSupport.h"
 #include "app/OZEvents.h"
+#include "app/OZTopPopup.h"
+#include "app/OZUtils.h"
+#include "engine/Label.h"
 #include "engine/Log.h"
 #include "engine/MainThreadQueue.h"
 #include "engine/Plist.h"
@@ -23,6 +27,7 @@ class DesktopHostTest : public coral::test::SceneGraphTest {
     void SetUp() override {
         SceneGraphTest::SetUp();
         coral::test::resetPlayerData();
+        OZUtils::setStringsFile(OZUtils::kStringsFile);
         AdsAndroid::setHost(nullptr);
         engine::MainThreadQueue::getInstance().drain();
         scene = runNewScene();
@@ -82,6 +87,28 @@ TEST_F(DesktopHostTest, BannerShowsAtTheTopOfTheRunningSceneFollowsItAndHides) {
     EXPECT_EQ(shown->getParent(), nullptr) << "a hidden banner does not come back";
 }
 
+TEST_F(DesktopHostTest, RequestsTheDesktopCannotServeSayWhatHappenedOnScreen) {
+    DesktopHost host(false);
+    AdsAndroid::setHost(&host);
+    const struct {
+        std::function<void()> request;
+        const char* textKey;
+    } cases[] = {
+        {[] { AdsAndroid::showAdWall(); }, "DESKTOP_NO_OFFER_WALL"},
+        {[] { AdsAndroid::sendMail(); }, "DESKTOP_NO_MAIL"},
+        {[] { AdsAndroid::buy("com.fishing.glod1"); }, "DESKTOP_PURCHASE_DECLINED"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.textKey);
+        OZTopPopup* notice = OZTopPopup::sharedPopup();
+        advance(50);  // any earlier notice has gone
+        c.request();
+        ASSERT_FALSE(OZUtils::getLocaleString(c.textKey).empty());
+        EXPECT_TRUE(notice->isBusy());
+        EXPECT_EQ(notice->getTextLabel()->getString(), OZUtils::getLocaleString(c.textKey));
+    }
+}
+
 TEST_F(DesktopHostTest, WithoutTheSandboxStoreAPurchaseIsDeclinedAndLogged) {
     DesktopHost host(false);
     AdsAndroid::setHost(&host);
@@ -94,6 +121,9 @@ TEST_F(DesktopHostTest, WithoutTheSandboxStoreAPurchaseIsDeclinedAndLogged) {
 
     EXPECT_TRUE(log.contains("purchase of 'com.fishing.glod1' declined"));
     EXPECT_FALSE(log.contains("SANDBOX"));
+    EXPECT_EQ(OZTopPopup::sharedPopup()->getTextLabel()->getString(),
+              "Purchase declined: there is no store on this computer.")
+        << "the player is told on screen";
     EXPECT_EQ(data()->getCurGold(), gold);
     EXPECT_EQ(savedSettings(), savedBefore);
 }
