@@ -116,6 +116,8 @@ void OZFishNode::stopSpeed() {
     _iced = true;
     _savedSpeed = speed->getSpeed();
     speed->setSpeed(0.0f);
+    // Iced over: a player sees at once which fish stand still for the ice.
+    setColor(kFrozenTint);
     schedule([this](float) { endFreeze(); }, kFreezeTimer, kFreezeSeconds, 0);
 }
 
@@ -123,6 +125,7 @@ void OZFishNode::endFreeze() {
     unschedule(kFreezeTimer);
     if (!_iced) return;
     _iced = false;
+    setColor(engine::Color3B::WHITE);
     if (engine::Speed* speed = getPathSpeed()) speed->setSpeed(_savedSpeed);
 }
 

@@ -29,6 +29,8 @@ class OZFishNode : public engine::Sprite {
     static constexpr int kPathActionTag = 2223;
 
     static constexpr float kFreezeSeconds = 15.0f;
+    /// The tint of a frozen fish (pale ice blue); white again when it thaws.
+    static constexpr engine::Color3B kFrozenTint{140, 200, 255};
     static constexpr float kEscapeBurstSeconds = 0.6f;
     static constexpr float kBigSeconds = 5.0f;
     static constexpr int kBigFrameCount = 6;

@@ -189,8 +189,10 @@ TEST_F(OZFishNodeTest, EscapeIsIgnoredByFormationsBigKindsAndFishThatEscapedBefo
 
 TEST_F(OZFishNodeTest, FreezeHoldsTheFishForFifteenSeconds) {
     OZFishNode* fish = addSwimmingFish(6, 0.7f);
+    EXPECT_EQ(fish->getColor(), engine::Color3B::WHITE);
     fish->stopSpeed();
     EXPECT_TRUE(fish->isIce());
+    EXPECT_EQ(fish->getColor(), OZFishNode::kFrozenTint) << "a frozen fish looks frozen";
     EXPECT_FLOAT_EQ(fish->getPathSpeed()->getSpeed(), 0.0f);
     EXPECT_FLOAT_EQ(fish->getSavedSpeed(), 0.7f);
     advance(5.0);
@@ -201,6 +203,7 @@ TEST_F(OZFishNodeTest, FreezeHoldsTheFishForFifteenSeconds) {
     EXPECT_FLOAT_EQ(fish->getPathSpeed()->getSpeed(), 0.0f);
     advance(0.05);
     EXPECT_FALSE(fish->isIce());
+    EXPECT_EQ(fish->getColor(), engine::Color3B::WHITE) << "thawed";
     EXPECT_FLOAT_EQ(fish->getPathSpeed()->getSpeed(), 0.7f);
 }
 
