@@ -27,6 +27,8 @@
 #include "SessionScript.h"
 #include "WindowSession.h"
 #include "app/AdsAndroid.h"
+#include "app/OZTopPopup.h"
+#include "app/OZUtils.h"
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
@@ -307,6 +309,16 @@ int runReplay(const SessionRecording& recording, const ReplayOptions& options,
     return pictures ? 0 : 1;
 }
 
+/// F12 says, briefly and on screen, where the picture went.
+void showScreenshotNotice(const std::string& path) {
+    if (!engine::Director::getInstance().getRunningScene()) return;
+    const std::string text =
+        path.empty() ? OZUtils::getLocaleString("SCREENSHOT_FAILED")
+                     : OZUtils::formatText(OZUtils::getLocaleString("SCREENSHOT_SAVED"),
+                                           {engine::Value(path)});
+    if (!text.empty()) OZTopPopup::sharedPopup()->showImageAndText("Icon.png", text.c_str(), false);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -437,6 +449,7 @@ int main(int argc, char** argv) {
     window.title = "Coral Catch";
     window.iconPath = "Icon.png";
     window.screenshotPrefix = "coral-catch";
+    window.onScreenshotSaved = showScreenshotNotice;
 
     if (shellOptions->headless) return engine::runShell(*shellOptions, window, app);
 

@@ -401,6 +401,8 @@ TEST_F(WindowShellTest, F12SavesAScreenshotInThePicturesFolder) {
     EXPECT_EQ(WindowShell::screenshotDirectory(), dir);
     Director::getInstance().runWithScene(engine::Scene::create());
     shell->runFrame(0.0f);
+    std::vector<std::string> told;
+    shell->setOnScreenshotSaved([&told](const std::string& path) { told.push_back(path); });
     pushKey(SDLK_F12);
     shell->pumpEvents();
     unsetenv("XDG_PICTURES_DIR");
@@ -412,6 +414,9 @@ TEST_F(WindowShellTest, F12SavesAScreenshotInThePicturesFolder) {
     EXPECT_EQ(files[0].extension(), ".png");
     EXPECT_EQ(files[0].filename().string().rfind("screenshot-", 0), 0u);
     EXPECT_GT(std::filesystem::file_size(files[0]), 0u);
+    // The program is told where it went, to say so on screen.
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(std::filesystem::path(told[0]), files[0]);
 }
 
 class QuitAfterFrames : public engine::AppHooks {

@@ -49,6 +49,9 @@ struct WindowOptions {
     bool vsync = true;
     /// Screenshots are named "<prefix>-YYYYMMDD-HHMMSS.png".
     std::string screenshotPrefix = "screenshot";
+    /// Told where an F12 screenshot went ("" when it could not be saved),
+    /// so the program can say so on screen.
+    std::function<void(const std::string& path)> onScreenshotSaved;
 };
 
 class WindowShell {
@@ -102,6 +105,10 @@ class WindowShell {
     void toggleFullscreen() { setFullscreen(!_fullscreen); }
     bool isInBackground() const { return _inBackground; }
 
+    /// Replaces WindowOptions::onScreenshotSaved.
+    void setOnScreenshotSaved(std::function<void(const std::string& path)> listener) {
+        _options.onScreenshotSaved = std::move(listener);
+    }
     /// Saves the current frame in screenshotDirectory(); returns the file's
     /// path, or "" (logged) on failure.
     std::string saveScreenshot();

@@ -374,9 +374,11 @@ void WindowShell::handleEvent(const void* raw) {
                 case SDLK_F11:
                     toggleFullscreen();
                     break;
-                case SDLK_F12:
-                    saveScreenshot();
+                case SDLK_F12: {
+                    const std::string path = saveScreenshot();
+                    if (_options.onScreenshotSaved) _options.onScreenshotSaved(path);
                     break;
+                }
                 default:
                     break;
             }
