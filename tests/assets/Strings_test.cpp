@@ -51,6 +51,7 @@ const FormatCase kFormats[] = {
     {"PURCHASE_MAGIC1", "d"},  // lightning items a purchase credited
     {"PURCHASE_MAGIC2", "d"},  // magic nets
     {"PURCHASE_MAGIC3", "d"},  // ice items
+    {"SCREENSHOT_SAVED", "s"}, // where the F12 picture went
 };
 
 // Names the case in test output instead of dumping its bytes.
