@@ -17,7 +17,8 @@
 #include "engine/MainThreadQueue.h"
 #include "engine/SpriteFrameCache.h"
 
-inline int runGameBenchmarks(int argc, char** argv, std::initializer_list<const char*> sheets) {
+inline int runGameBenchmarks(int argc, char** argv, std::initializer_list<const char*> sheets,
+                             benchmark::BenchmarkReporter* reporter = nullptr) {
     const std::filesystem::path dir =
         std::filesystem::temp_directory_path() / ("coral-bench-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
@@ -31,7 +32,11 @@ inline int runGameBenchmarks(int argc, char** argv, std::initializer_list<const 
     }
 
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    if (reporter) {
+        benchmark::RunSpecifiedBenchmarks(reporter);
+    } else {
+        benchmark::RunSpecifiedBenchmarks();
+    }
     benchmark::Shutdown();
     std::error_code ignored;
     std::filesystem::remove_all(dir, ignored);

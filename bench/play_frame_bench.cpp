@@ -7,6 +7,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <map>
 #include <memory>
 #include <string>
 #include <thread>
@@ -19,6 +21,8 @@
 #include "engine/HeadlessShell.h"
 #include "engine/SDLRenderer.h"
 #if CORAL_BENCH_GLES
+#include <GLES2/gl2.h>
+
 #include "engine/GLES2Renderer.h"
 #include "support/EglContext.h"
 #endif
@@ -93,6 +97,10 @@ void playFrames(benchmark::State& state, engine::Renderer* renderer) {
         if (frame % 30 == 0) shell.tap(shots[(frame / 30) % 10]);
         state.ResumeTiming();
         shell.step();
+#if CORAL_BENCH_GLES
+        // GL queues its work: the frame counts once it is drawn.
+        if (dynamic_cast<engine::GLES2Renderer*>(renderer)) glFinish();
+#endif
         ++frame;
         fishSeen += fish->getFishCount();
         bullets += long(scene->getNetController()->getAllBullet().size());
@@ -137,8 +145,32 @@ void BM_PlayFrameGLES2(benchmark::State& state) {
 BENCHMARK(BM_PlayFrameGLES2)->Unit(benchmark::kMicrosecond)->MinTime(3.0);
 #endif
 
+
+// Prints the software / GLES2 frame time ratio after the table.
+class RatioReporter : public benchmark::ConsoleReporter {
+  public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            if (!run.error_occurred) _times[run.benchmark_name()] = run.GetAdjustedRealTime();
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        auto soft = _times.find("BM_PlayFrameSoftware/min_time:3.000");
+        auto gles = _times.find("BM_PlayFrameGLES2/min_time:3.000");
+        if (soft != _times.end() && gles != _times.end() && gles->second > 0) {
+            std::printf("software / GLES2 frame time: %.2f\n", soft->second / gles->second);
+        }
+    }
+
+  private:
+    std::map<std::string, double> _times;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    return runGameBenchmarks(argc, argv, {});
+    RatioReporter reporter;
+    return runGameBenchmarks(argc, argv, {}, &reporter);
 }
