@@ -87,6 +87,32 @@ TEST_F(TextureCacheTest, MissingOrUndecodableFileLogsOneLineAndYieldsNull) {
     }
 }
 
+// The header of a PNG, as far as its size: signature, then the IHDR chunk.
+std::string pngHeader(uint32_t width, uint32_t height) {
+    std::string png("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
+    for (uint32_t v : {width, height}) {
+        for (int shift = 24; shift >= 0; shift -= 8) png += static_cast<char>((v >> shift) & 0xff);
+    }
+    png += std::string("\x08\x06\0\0\0", 5);  // 8-bit RGBA; the image data never comes
+    return png + std::string(64, '\0');
+}
+
+TEST_F(TextureCacheTest, OversizedPngIsRefusedByItsHeaderBeforeDecoding) {
+    struct Case {
+        const char* name;
+        uint32_t width, height;
+    };
+    for (const Case& c : {Case{"huge.png", 20000, 20000}, Case{"tall.png", 16, 100000},
+                          Case{"many-pixels.png", 9000, 9000}, Case{"zero.png", 0, 10}}) {
+        std::ofstream(_dir + "/" + c.name, std::ios::binary) << pngHeader(c.width, c.height);
+        ScopedLogCapture log;
+        EXPECT_EQ(cache().addImage(c.name), nullptr) << c.name;
+        EXPECT_TRUE(log.contains("unsupported size " + std::to_string(c.width) + "x" +
+                                 std::to_string(c.height)))
+            << c.name << ": " << ::testing::PrintToString(log.lines());
+    }
+}
+
 TEST_F(TextureCacheTest, RemoveUnusedKeepsTexturesStillHeld) {
     writeSolid("held.png", 1, 1, kRed);
     writeSolid("loose.png", 1, 1, kBlue);

@@ -18,6 +18,40 @@ namespace {
 // Largest side accepted from a file; anything bigger is a broken or hostile
 // header, not a game picture.
 constexpr int kMaxImageSide = 16384;
+// ... and no more pixels than this (256 MB as RGBA).
+constexpr long long kMaxImagePixels = 64LL * 1024 * 1024;
+
+bool sizeAccepted(long long width, long long height) {
+    return width > 0 && height > 0 && width <= kMaxImageSide && height <= kMaxImageSide &&
+           width * height <= kMaxImagePixels;
+}
+
+std::string sizeText(long long width, long long height) {
+    return "unsupported size " + std::to_string(width) + "x" + std::to_string(height);
+}
+
+// The size a PNG file's header declares, read before anything is decoded
+// (a hostile header would otherwise cost its whole decode first). False
+// when the file is not a PNG; other formats are checked after decoding.
+bool readPngHeaderSize(const std::string& path, long long& width, long long& height) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return false;
+    unsigned char head[24];
+    const size_t got = std::fread(head, 1, sizeof head, file);
+    std::fclose(file);
+    static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (got < sizeof head || std::memcmp(head, kSignature, 8) != 0 ||
+        std::memcmp(head + 12, "IHDR", 4) != 0) {
+        return false;
+    }
+    auto bigEndian = [&head](int at) {
+        return (static_cast<long long>(head[at]) << 24) | (head[at + 1] << 16) |
+               (head[at + 2] << 8) | head[at + 3];
+    };
+    width = bigEndian(16);
+    height = bigEndian(20);
+    return true;
+}
 
 void initImageLibrary() {
     // IMG_Init is not thread-safe; decoders would otherwise initialise lazily
@@ -36,15 +70,17 @@ std::optional<ImageData> loadImage(const std::string& path, std::string* error) 
     if (path.empty()) return fail("empty file name");
     initImageLibrary();
 
+    if (long long w = 0, h = 0; readPngHeaderSize(path, w, h) && !sizeAccepted(w, h)) {
+        return fail(sizeText(w, h));
+    }
     SDL_Surface* loaded = IMG_Load(path.c_str());
     if (!loaded) return fail(IMG_GetError());
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(loaded);
     if (!rgba) return fail(std::string("cannot convert to RGBA: ") + SDL_GetError());
 
-    if (rgba->w <= 0 || rgba->h <= 0 || rgba->w > kMaxImageSide || rgba->h > kMaxImageSide) {
-        const std::string why =
-            "unsupported size " + std::to_string(rgba->w) + "x" + std::to_string(rgba->h);
+    if (!sizeAccepted(rgba->w, rgba->h)) {
+        const std::string why = sizeText(rgba->w, rgba->h);
         SDL_FreeSurface(rgba);
         return fail(why);
     }
