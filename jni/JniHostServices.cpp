@@ -34,6 +34,10 @@ void JniHostServices::buy(const std::string& productId) {
     call(AdsAndroid::kBuy, &productId);
 }
 
+void JniHostServices::purchaseRefused(const std::string& productId) {
+    call(AdsAndroid::kPurchaseRefused, &productId);
+}
+
 void JniHostServices::sendMail() {
     call(AdsAndroid::kSendMail, nullptr);
 }

@@ -25,6 +25,7 @@ class JniHostServices final : public OZHostServices {
     void showAdWall() override;
     void queryProductInfo() override;
     void buy(const std::string& productId) override;
+    void purchaseRefused(const std::string& productId) override;
     void sendMail() override;
     void quitGame() override;
 

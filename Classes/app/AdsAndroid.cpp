@@ -11,6 +11,7 @@
 #include "app/OZEvents.h"
 #include "app/OZHostServices.h"
 #include "app/OZTopPopup.h"
+#include "app/OZTopPopup.h"
 #include "app/OZUtils.h"
 #include "engine/Clock.h"
 #include "engine/Director.h"
@@ -228,12 +229,23 @@ bool AdsAndroid::isShowAd() {
     return g_host != nullptr && g_adShown;
 }
 
+namespace {
+// The host has taken the payment of a purchase the game did not credit.
+bool reportRefusal(bool credited, const std::string& reported) {
+    if (credited) return true;
+    if (g_host) g_host->purchaseRefused(reported);
+    OZTopPopup::showTextLater(AdsAndroid::kRefusedTextKey);
+    return false;
+}
+}  // namespace
+
 bool AdsAndroid::creditPurchase(const std::string& productId, int count) {
-    return creditProduct(findProduct(productId), productId, count, "product id");
+    return reportRefusal(creditProduct(findProduct(productId), productId, count, "product id"),
+                         productId);
 }
 
 bool AdsAndroid::creditPurchase91(const std::string& code, int count) {
-    return creditProduct(findProduct91(code), code, count, "91 product code");
+    return reportRefusal(creditProduct(findProduct91(code), code, count, "91 product code"), code);
 }
 
 bool AdsAndroid::creditOfferWall(int amount) {

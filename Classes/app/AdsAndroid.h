@@ -44,6 +44,9 @@ class AdsAndroid {
     static constexpr HostMethod kQueryProductInfo{"queryProductInfo", "()V"};
     /// Argument: the product id.
     static constexpr HostMethod kBuy{"buy", "(Ljava/lang/String;)V"};
+    /// Argument: the product id (or 91 code) of a purchase the game refused;
+    /// a host class without this method is not told.
+    static constexpr HostMethod kPurchaseRefused{"purchaseRefused", "(Ljava/lang/String;)V"};
     static constexpr HostMethod kSendMail{"sendMail", "()V"};
     static constexpr HostMethod kQuitGame{"quitGame", "()V"};
 
@@ -57,6 +60,7 @@ class AdsAndroid {
         int magicItems;
     };
     static constexpr int kProductCount = 9;
+    static constexpr const char* kRefusedTextKey = "PURCHASE_REFUSED";
     /// The credit table, in the order ids are matched.
     static const std::array<Product, kProductCount>& products();
     /// The product with this id (or 91 code), or null.
@@ -95,7 +99,9 @@ class AdsAndroid {
     /// Credits `count` units of the product: gold through addGold, magic
     /// items through addMagicCount (each posts its notification and saves).
     /// Returns false, crediting nothing, for an unknown id, a count of zero
-    /// or less, or a credit that would overflow the balance.
+    /// or less, or a credit that would overflow the balance; the host is
+    /// then told (purchaseRefused) and the player sees the notice
+    /// "PURCHASE_REFUSED", since the host has taken the payment.
     static bool creditPurchase(const std::string& productId, int count);
     /// The same, with the 91 store's product code.
     static bool creditPurchase91(const std::string& code, int count);

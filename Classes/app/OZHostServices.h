@@ -23,6 +23,11 @@ class OZHostServices {
     /// Starts the purchase of one product; success comes back through
     /// AdsAndroid::creditPurchase.
     virtual void buy(const std::string& productId) {}
+    /// The game refused a purchase the host reported as paid (unknown id,
+    /// a count of zero or less, a credit that would overflow the balance):
+    /// nothing was credited, so the host can refund or retry. `productId`
+    /// is the id or 91 code the host reported.
+    virtual void purchaseRefused(const std::string& productId) {}
     virtual void sendMail() {}
     /// Ends the app.
     virtual void quitGame() {}

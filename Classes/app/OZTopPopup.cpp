@@ -5,8 +5,10 @@
 #include <algorithm>
 
 #include "app/AdsAndroid.h"
+#include "app/OZUtils.h"
 #include "engine/ActionInterval.h"
 #include "engine/Director.h"
+#include "engine/MainThreadQueue.h"
 #include "engine/Label.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
@@ -151,6 +153,14 @@ bool OZTopPopup::checkInfoArr() const {
 
 float OZTopPopup::fontSizeForText(const std::string& text) {
     return text.size() > kLongTextBytes ? kSmallFontSize : kLargeFontSize;
+}
+
+void OZTopPopup::showTextLater(const char* textKey) {
+    const std::string key = textKey ? textKey : "";
+    engine::MainThreadQueue::getInstance().post([key] {
+        const std::string text = OZUtils::getLocaleString(key);
+        sharedPopup()->showImageAndText(kDefaultPicture, text.c_str(), false);
+    });
 }
 
 void OZTopPopup::showImageAndText(const char* image, const char* text, bool isFrame) {

@@ -49,6 +49,10 @@ class OZTopPopup : public engine::LayerColor {
     /// sprite frame name when isFrame, else a picture file. Enters from the
     /// right while AdsAndroid::isShowAd(), else from the top.
     void showImageAndText(const char* image, const char* text, bool isFrame);
+    /// At the next frame, the text under `textKey` (strings.plist) with the
+    /// default picture: for notices raised where building a panel at once
+    /// is not safe (inside a save, a host callback, a scene change).
+    static void showTextLater(const char* textKey);
     /// The same notice, entering from the right (queued while busy).
     void showImageAndTextFromSide(const char* image, const char* text, bool isFrame);
     /// Ends the current notice (slides it out) and starts the next queued one.

@@ -1,6 +1,7 @@
 #include "fish/OZFormationLayout.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/Log.h"
 #include "engine/Plist.h"
@@ -17,13 +18,17 @@ struct Problems {
     }
 };
 
+// Far beyond any screen in design pixels, and exact in a float and an int.
+constexpr double kMaxNumber = 1e6;
+
 // Numbers may be stored as text; anything else (a container, a missing
-// value) is no number.
+// value) is no number, and neither is one that is not finite or lies
+// beyond kMaxNumber (it would overflow the float and int it becomes).
 bool readNumber(const engine::ValueMap& map, const char* key, double& out) {
     const engine::Value* value = map.find(key);
     if (!value || !(value->isNumber() || value->isString())) return false;
     out = value->asDouble();
-    return true;
+    return std::fabs(out) <= kMaxNumber;
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 #include "app/AppTestSupport.h"
 #include "app/OZEvents.h"
 #include "app/OZHostServices.h"
+#include "engine/Label.h"
+#include "app/OZTopPopup.h"
 #include "engine/Log.h"
 #include "engine/MainThreadQueue.h"
 #include "engine/Plist.h"
@@ -28,6 +30,9 @@ class RecordingHost : public OZHostServices {
     void showAdWall() override { note("showAdWall"); }
     void queryProductInfo() override { note("queryProductInfo"); }
     void buy(const std::string& productId) override { note("buy:" + productId); }
+    void purchaseRefused(const std::string& productId) override {
+        note("purchaseRefused:" + productId);
+    }
     void sendMail() override { note("sendMail"); }
     void quitGame() override { note("quitGame"); }
 
@@ -337,6 +342,36 @@ TEST_F(AdsAndroidTest, HostKeepsWritingItsOwnKeys) {
         AdsAndroid::setPrice(key, "1");
         EXPECT_EQ(savedSettings().at(key).asString(), "1") << key;
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(AdsAndroidTest, ARefusedPurchaseIsReportedToTheHostAndShownToThePlayer) {
+    RecordingHost host;
+    AdsAndroid::setHost(&host);
+    OZUtils::setStringsFile(coral::test::resourceDir() + "/strings.plist");
+    data()->addGold(INT_MAX - data()->getCurGold() - 100);
+    const Balances before = balances();
+    engine::MainThreadQueue::getInstance().drain();
+    OZTopPopup* popup = OZTopPopup::sharedPopup();
+    const size_t noticesBefore = popup->queuedCount() + (popup->isBusy() ? 1 : 0);
+
+    EXPECT_FALSE(AdsAndroid::creditPurchase("com.fishing.glod1", 1));  // would overflow
+    EXPECT_FALSE(AdsAndroid::creditPurchase91("91.fishing.magic1", 0));
+    EXPECT_FALSE(AdsAndroid::creditPurchase("com.fishing.unknown", 1));
+    EXPECT_TRUE(AdsAndroid::creditPurchase("com.fishing.magic2", 1));
+    EXPECT_EQ(host.calls, (std::vector<std::string>{"purchaseRefused:com.fishing.glod1",
+                                                    "purchaseRefused:91.fishing.magic1",
+                                                    "purchaseRefused:com.fishing.unknown"}));
+    EXPECT_EQ(balances().gold, before.gold);
+
+    // One notice per refused purchase, at the next frame.
+    EXPECT_EQ(popup->queuedCount() + (popup->isBusy() ? 1 : 0), noticesBefore);
+    engine::MainThreadQueue::getInstance().drain();
+    EXPECT_EQ(popup->queuedCount() + (popup->isBusy() ? 1 : 0), noticesBefore + 3);
+    EXPECT_FALSE(OZUtils::getLocaleString(AdsAndroid::kRefusedTextKey).empty());
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "app/OZTopPopup.h"
 #include "engine/Director.h"
 #include "engine/Label.h"
+#include "engine/MainThreadQueue.h"
 #include "engine/SceneTestSupport.h"
 #include "engine/SettingsStore.h"
 
@@ -23,6 +24,7 @@ class OZSaveNoticeTest : public coral::test::SceneGraphTest {
         SceneGraphTest::SetUp();
         coral::test::resetPlayerData();
         OZUtils::setStringsFile(coral::test::resourceDir() + "/strings.plist");
+        engine::MainThreadQueue::getInstance().drain();
         runNewScene();
         OZSaveNotice::install();
     }
@@ -46,7 +48,10 @@ class OZSaveNoticeTest : public coral::test::SceneGraphTest {
         for (float t = 0.0f; t < seconds; t += 0.1f) {
             director().mainLoop(0.1f);
             const std::string text = OZTopPopup::sharedPopup()->getTextLabel()->getString();
-            if (OZTopPopup::sharedPopup()->isBusy() && (shown.empty() || shown.back() != text)) {
+            const bool ours = text == OZUtils::getLocaleString(OZSaveNotice::kFailedKey) ||
+                              text == OZUtils::getLocaleString(OZSaveNotice::kWorksAgainKey);
+            if (ours && OZTopPopup::sharedPopup()->isBusy() &&
+                (shown.empty() || shown.back() != text)) {
                 shown.push_back(text);
             }
         }

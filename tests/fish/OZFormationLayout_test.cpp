@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
+#include <cmath>
+
 #include <string>
 #include <vector>
 
@@ -78,6 +82,37 @@ TEST(FormationLayout, SkipsUnusableEntriesAndSaysWhich) {
     EXPECT_EQ(slots[0].position, Vec2(970, 320));
     EXPECT_NE(problem.find("Path0 Item0 has fish kind 25"), std::string::npos) << problem;
     EXPECT_NE(problem.find("4 entries skipped"), std::string::npos) << problem;
+}
+
+TEST(FormationLayout, NumbersBeyondAnyScreenAreSkipped) {
+    using engine::Value;
+    using engine::ValueMap;
+    const auto item = [](Value type, Value dx, Value dy) {
+        return Value(ValueMap{{"type", type}, {"offsetX", dx}, {"offsetY", dy}});
+    };
+    const double inf = std::numeric_limits<double>::infinity();
+    const Value root(ValueMap{
+        {"Path0", Value(ValueMap{{"stage", 0},
+                                 {"Item0", item(1, 0, std::nan(""))},
+                                 {"Item1", item(2, Value("1e39"), 0)},
+                                 {"Item2", item(1e30, 0, 0)},
+                                 {"Item3", item(3, -inf, 0)},
+                                 {"Item4", item(4, 10, 5)}})},
+        {"Path1", Value(ValueMap{{"stage", 1e300}, {"Item0", item(5, 0, 0)}})},
+    });
+    std::string problem;
+    for (bool reverse : {false, true}) {
+        const std::vector<OZFormationSlot> slots =
+            OZFormationLayout::layout(root, reverse, 1.0f, kWindow, widthOf, &problem);
+        // A stage beyond range reads as a missing stage: its row still
+        // lays out.
+        ASSERT_EQ(slots.size(), 2u) << problem;
+        EXPECT_EQ(slots[0].kind, 4);
+        EXPECT_EQ(slots[1].kind, 5);
+        for (const OZFormationSlot& slot : slots) {
+            EXPECT_TRUE(std::isfinite(slot.position.x) && std::isfinite(slot.position.y));
+        }
+    }
 }
 
 TEST(FormationLayout, RowWithoutStageStillLaysOutAllItsItems) {
