@@ -33,6 +33,8 @@ class DesktopHost : public OZHostServices {
     void buy(const std::string& productId) override;
     void sendMail() override;
     void quitGame() override;
+    /// The shell maps keys and gamepads onto the game (GameControls).
+    bool offersKeyboardAndGamepad() const override { return true; }
 
     bool isSandboxStore() const { return _sandboxStore; }
     /// The banner strip while it shows (in the running scene), else null.

@@ -166,19 +166,25 @@ std::vector<State> menuStates() {
                               return fisheryPage(d, page);
                           }});
     }
-    for (int page = 1; page <= HelpScene::kPageCount; ++page) {
-        states.push_back({"help-" + std::to_string(page), [page](Driver& d) {
-                              d.go(kSceneTagMainMenu);
-                              d.push(kSceneTagHelp);
-                              auto* help = d.find<HelpScene>();
-                              if (!help) return false;
-                              for (int i = 1; i < page; ++i) {
-                                  help->getController()->moveToNextPage();
-                                  d.run(0.4f);
-                              }
-                              return true;
-                          }});
+    auto helpPage = [](Driver& d, int page) {
+        d.go(kSceneTagMainMenu);
+        d.push(kSceneTagHelp);
+        auto* help = d.find<HelpScene>();
+        if (!help || help->getController()->getPageCount() < page) return false;
+        for (int i = 1; i < page; ++i) {
+            help->getController()->moveToNextPage();
+            d.run(0.4f);
+        }
+        return true;
+    };
+    for (int page = 1; page <= HelpScene::kPicturePageCount; ++page) {
+        states.push_back({"help-" + std::to_string(page),
+                          [page, helpPage](Driver& d) { return helpPage(d, page); }});
     }
+    // The desktop host offers keys and gamepads: their page follows the pictures.
+    states.push_back({"help-controls", [helpPage](Driver& d) {
+                          return helpPage(d, HelpScene::kPicturePageCount + 1);
+                      }});
     states.push_back({"about", [](Driver& d) {
                           d.go(kSceneTagMainMenu);
                           d.push(kSceneTagAbout);

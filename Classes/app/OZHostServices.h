@@ -1,8 +1,9 @@
 #pragma once
 // What the game asks of the host that runs it: the ad banner, the offer
-// wall, in-app purchases, mail and quitting. AdsAndroid forwards its
-// outgoing calls to the installed implementation (the JNI bridge on Android,
-// the desktop host on Linux); with none installed the calls do nothing.
+// wall, in-app purchases, mail, quitting, and whether keys and gamepads
+// play too. AdsAndroid forwards its outgoing calls to the installed
+// implementation (the JNI bridge on Android, the desktop host on Linux);
+// with none installed the calls do nothing.
 //
 // Every operation is called on the game's main thread. Default bodies do
 // nothing, so an implementation overrides only what it offers.
@@ -31,4 +32,7 @@ class OZHostServices {
     virtual void sendMail() {}
     /// Ends the app.
     virtual void quitGame() {}
+    /// Whether the player can also play by keyboard and gamepad here; the
+    /// help screen then adds a page that lists those controls.
+    virtual bool offersKeyboardAndGamepad() const { return false; }
 };

@@ -3,11 +3,14 @@
 #include <cstdio>
 #include <vector>
 
+#include "app/AdsAndroid.h"
 #include "app/OZAudioManager.h"
+#include "app/OZHostServices.h"
 #include "app/OZSceneManager.h"
 #include "engine/Menu.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
+#include "screens/OZHelpControlsPage.h"
 #include "screens/OZHelpController.h"
 #include "screens/OZScreenLayout.h"
 
@@ -23,6 +26,15 @@ HelpScene* HelpScene::create() {
 
 engine::Scene* HelpScene::scene() {
     return OZSceneManager::wrap(create());
+}
+
+bool HelpScene::hasControlsPage() {
+    const OZHostServices* host = AdsAndroid::getHost();
+    return host && host->offersKeyboardAndGamepad();
+}
+
+int HelpScene::pageCount() {
+    return kPicturePageCount + (hasControlsPage() ? 1 : 0);
 }
 
 bool HelpScene::init() {
@@ -55,7 +67,7 @@ void HelpScene::initScrollLayer() {
     const engine::Size win = OZScreenLayout::winSize();
     const float s = OZScreenLayout::uiScale();
     std::vector<engine::Layer*> pages;
-    for (int n = 1; n <= kPageCount; ++n) {
+    for (int n = 1; n <= kPicturePageCount; ++n) {
         engine::Layer* page = engine::Layer::create();
         if (!page) continue;
         char file[32];
@@ -65,6 +77,9 @@ void HelpScene::initScrollLayer() {
         picture->setPosition(win.width / 2.0f, win.height / 2.0f);
         page->addChild(picture);
         pages.push_back(page);
+    }
+    if (hasControlsPage()) {
+        if (OZHelpControlsPage* controls = OZHelpControlsPage::create()) pages.push_back(controls);
     }
     _controller->initWIthLayerAndOffset(pages, 0.0f);
 }

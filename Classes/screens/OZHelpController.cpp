@@ -2,6 +2,7 @@
 
 #include "app/OZAudioManager.h"
 #include "engine/ActionEase.h"
+#include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"
 #include "engine/Menu.h"
 #include "engine/Sprite.h"
@@ -52,6 +53,7 @@ void OZHelpController::initWIthLayerAndOffset(const std::vector<engine::Layer*>&
         _content->addChild(page);
         ++_pageCount;
     }
+    showOnlyCurrentPage();
 
     engine::MenuItemSprite* left = OZScreenLayout::button(
         "btn_left.png", "btn_left_tap.png", [this](engine::Ref* sender) { forwardLeft(sender); },
@@ -77,10 +79,23 @@ void OZHelpController::moveContentTo(float x) {
     if (!_content) return;
     // A new move replaces one still running, so the pages end on the target.
     _content->stopActionByTag(kMoveActionTag);
-    engine::Action* move =
-        engine::EaseBounceOut::create(engine::MoveTo::create(kMoveSeconds, {x, 0.0f}));
+    // Every page may pass by while the pages slide; once they rest only the
+    // page on screen is shown, so pages out of view are neither drawn nor
+    // read as part of the screen.
+    for (engine::Node* page : _content->getChildren()) page->setVisible(true);
+    engine::Action* move = engine::Sequence::create(
+        engine::EaseBounceOut::create(engine::MoveTo::create(kMoveSeconds, {x, 0.0f})),
+        engine::CallFunc::create([this] { showOnlyCurrentPage(); }));
     move->setTag(kMoveActionTag);
     _content->runAction(move);
+}
+
+void OZHelpController::showOnlyCurrentPage() {
+    if (!_content) return;
+    const std::vector<engine::Node*>& pages = _content->getChildren();
+    for (size_t i = 0; i < pages.size(); ++i) {
+        pages[i]->setVisible(static_cast<int>(i) + 1 == _currentScreen);
+    }
 }
 
 void OZHelpController::moveToNextPage() {

@@ -1,7 +1,8 @@
 #pragma once
 // The help pager: a layer that lays its pages side by side, one window
 // width apart, and moves them a page at a time with a bounce, by swipe or
-// by the arrow buttons. Pages are counted from 1.
+// by the arrow buttons. Pages are counted from 1. While the pages rest only
+// the current one is visible.
 //
 // Set-up is init() then initWIthLayerAndOffset(pages, offset). From then on
 // it is a targeted, swallowing touch handler at priority 0 while it runs;
@@ -52,6 +53,7 @@ class OZHelpController : public engine::Layer {
 
   private:
     void moveContentTo(float x);
+    void showOnlyCurrentPage();
 
     engine::RefPtr<engine::Layer> _content;
     engine::RefPtr<engine::Menu> _leftMenu;

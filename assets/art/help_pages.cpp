@@ -1,4 +1,5 @@
-// The seven how-to-play pages and the frame drawn around them. Each page
+// The seven how-to-play pages, the ground and panels of the controls page
+// (desktop only) and the frame drawn around them. Each picture page
 // shows the real game pictures (cannons, fish, nets, items) beside a few
 // sentences that explain one part of the game.
 
@@ -233,23 +234,29 @@ const Page kPages[7] = {
      Reef::CoralGarden, artTasks},
 };
 
-Canvas helpPage(int index, const Catalog& catalog) {
-    const Page& page = kPages[index];
-    Canvas c(kPageW, kPageH);
+// The blurred reef under a page and its title ribbon (no text).
+void pageGround(Canvas& c, Reef reef, int seed) {
     cairo_t* cr = c.cr();
-    drawReefScene(cr, kPageW, kPageH, page.reef, 70 + index, false);
+    drawReefScene(cr, kPageW, kPageH, reef, seed, false);
     blur(c, 8);
     cr = c.cr();
     cairo_rectangle(cr, 0, 0, kPageW, kPageH);
     cairo_set_source_rgba(cr, 0.02, 0.1, 0.25, 0.25);
     cairo_fill(cr);
-    // Title ribbon with the page number.
     roundedRect(cr, 16, 12, kPageW - 32, 52, 26);
     setLinear(cr, 0, 12, 0, 64, {{0, hex(0x2A86C8)}, {1, hex(0x154A80)}});
     cairo_fill_preserve(cr);
     cairo_set_line_width(cr, 3);
     setColor(cr, hex(0xFFD24A));
     cairo_stroke(cr);
+}
+
+Canvas helpPage(int index, const Catalog& catalog) {
+    const Page& page = kPages[index];
+    Canvas c(kPageW, kPageH);
+    pageGround(c, page.reef, 70 + index);
+    cairo_t* cr = c.cr();
+    // The page number on the ribbon.
     cairo_new_path(cr);
     cairo_arc(cr, 46, 38, 21, 0, 2 * kPi);
     setLinear(cr, 0, 17, 0, 59, {{0, hex(0xFFE27A)}, {1, hex(0xE0901A)}});
@@ -281,6 +288,22 @@ Canvas helpPage(int index, const Catalog& catalog) {
     return c;
 }
 
+// The ground of the controls page: the game writes its title and lines
+// (on the panels below) itself, so the picture holds no text.
+Canvas controlsPage() {
+    Canvas c(kPageW, kPageH);
+    pageGround(c, Reef::Lagoon, 77);
+    return c;
+}
+
+// A parchment panel for lines of dark text, as on the picture pages.
+Canvas controlsPanel() {
+    const int w = 324, h = 344;
+    Canvas c(w, h);
+    parchment(c.cr(), 2, 2, w - 4, h - 4, 20);
+    return c;
+}
+
 // Drawn around the pages; the middle is clear so the page shows through.
 Canvas helpFrame() {
     const int w = 740, h = 480;
@@ -309,6 +332,8 @@ void drawHelpPages(Catalog& catalog) {
     for (int i = 0; i < 7; ++i) {
         catalog.addImage("howtoplay0" + std::to_string(i + 1) + ".jpg", helpPage(i, catalog));
     }
+    catalog.addImage("help_controls.jpg", controlsPage());
+    catalog.addImage("help_controls_panel.png", controlsPanel());
     catalog.addImage("help_kuang.png", helpFrame());
 }
 
