@@ -10,8 +10,8 @@
 #include "engine/Menu.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
-#include "screens/OZHelpControlsPage.h"
 #include "screens/OZHelpController.h"
+#include "screens/OZHelpControlsPage.h"
 #include "screens/OZScreenLayout.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #pragma once
 // How to play (scene tag 5): seven picture pages, paged by swipe or arrows,
 // and where the host offers keyboard and gamepad play an eighth page that
-// lists those controls (OZHelpControlsPage). It is pushed over the screen that opened it; Back and the back key pop
-// it, back to exactly that screen.
+// lists those controls (OZHelpControlsPage). It is pushed over the screen that opened it; Back and
+// the back key pop it, back to exactly that screen.
 
 #include "engine/Layer.h"
 #include "engine/Ref.h"

@@ -42,10 +42,10 @@ bool OZHelpControlsPage::init() {
     ground->setName(kPageName);
     addChild(ground);
 
-    engine::Label* title = engine::Label::create(
-        OZUtils::getLocaleString(kTitleKey), kTitleFont, kTitleSize * s,
-        engine::Size(kRibbonWidth * s, kRibbonHeight * s), engine::TextHAlignment::Center,
-        engine::TextVAlignment::Center);
+    engine::Label* title =
+        engine::Label::create(OZUtils::getLocaleString(kTitleKey), kTitleFont, kTitleSize * s,
+                              engine::Size(kRibbonWidth * s, kRibbonHeight * s),
+                              engine::TextHAlignment::Center, engine::TextVAlignment::Center);
     if (!title) return false;
     title->setPosition(cx, cy + kRibbonY * s);
     title->setPlateName(kPageName);
@@ -68,10 +68,10 @@ void OZHelpControlsPage::addPanel(const char* name, float x, float y, const char
 
     const float width = (kPanelWidth - 2.0f * kPanelMargin) * s;
     const float top = y + (kPanelHeight / 2.0f - kPanelMargin / 2.0f) * s;
-    engine::Label* heading = engine::Label::create(
-        OZUtils::getLocaleString(headingKey), kTitleFont, kHeadingSize * s,
-        engine::Size(width, kHeadingHeight * s), engine::TextHAlignment::Center,
-        engine::TextVAlignment::Center);
+    engine::Label* heading =
+        engine::Label::create(OZUtils::getLocaleString(headingKey), kTitleFont, kHeadingSize * s,
+                              engine::Size(width, kHeadingHeight * s),
+                              engine::TextHAlignment::Center, engine::TextVAlignment::Center);
     if (heading) {
         heading->setColor(kInk);
         heading->setPosition(x, top - kHeadingHeight / 2.0f * s);

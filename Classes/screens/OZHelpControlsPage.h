@@ -24,6 +24,5 @@ class OZHelpControlsPage : public engine::Layer {
 
   private:
     /// One device's panel centred at (x, y), its heading and its lines.
-    void addPanel(const char* name, float x, float y, const char* headingKey,
-                  const char* linesKey);
+    void addPanel(const char* name, float x, float y, const char* headingKey, const char* linesKey);
 };

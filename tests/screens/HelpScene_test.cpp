@@ -2,12 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+
+#include "app/OZUtils.h"
+#include "engine/Label.h"
 #include "engine/Menu.h"
+#include "engine/MenuFocus.h"
 #include "engine/Sprite.h"
 #include "engine/TextureCache.h"
 #include "screens/MainScene.h"
 #include "screens/MainViewController.h"
 #include "screens/OZHelpController.h"
+#include "screens/OZHelpControlsPage.h"
 #include "screens/OZMainView.h"
 #include "screens/ScreenTestSupport.h"
 
@@ -176,6 +182,151 @@ TEST_F(HelpSceneTest, HelpWithNothingUnderneathLeavesToTheMainMenu) {
     ASSERT_NE(running<HelpScene>(), nullptr);
     shell().pressBack();
     EXPECT_NE(running<MainScene>(), nullptr);
+}
+
+// A host where keys and gamepads play too, as the desktop's.
+class ControlsHost : public coral::test::RecordingHost {
+  public:
+    bool offersKeyboardAndGamepad() const override { return true; }
+};
+
+struct HostCase {
+    const char* name;
+    int host;  // 0: none installed, 1: a host without keys, 2: one with keys and gamepads
+    int pages;
+};
+
+class HelpPagesByHostTest : public HelpSceneTest, public ::testing::WithParamInterface<HostCase> {
+  protected:
+    ControlsHost controlsHost;
+};
+
+TEST_P(HelpPagesByHostTest, ControlsPageFollowsThePicturesOnlyWhereTheHostOffersIt) {
+    const HostCase& c = GetParam();
+    AdsAndroid::setHost(c.host == 0   ? nullptr
+                        : c.host == 1 ? static_cast<OZHostServices*>(&host)
+                                      : &controlsHost);
+    HelpScene* help = openFromMenu();
+    ASSERT_NE(help, nullptr);
+    OZHelpController* pager = help->getController();
+    EXPECT_EQ(HelpScene::pageCount(), c.pages);
+    ASSERT_EQ(pager->getPageCount(), c.pages);
+    const std::vector<engine::Node*>& pages = pager->getContentLayer()->getChildren();
+    int controlsPages = 0;
+    for (engine::Node* page : pages)
+        controlsPages += dynamic_cast<OZHelpControlsPage*>(page) ? 1 : 0;
+    EXPECT_EQ(controlsPages, c.pages - HelpScene::kPicturePageCount);
+    if (controlsPages) {
+        EXPECT_NE(dynamic_cast<OZHelpControlsPage*>(pages.back()), nullptr) << "after the pictures";
+    }
+
+    for (int p = 1; p < HelpScene::kPicturePageCount; ++p) pager->moveToNextPage();
+    shell().advance(0.5f);
+    EXPECT_EQ(pager->getRightMenu()->isVisible(), c.pages > HelpScene::kPicturePageCount)
+        << "on the last picture";
+    swipe(-400);
+    EXPECT_EQ(pager->getCurrentScreen(), c.pages);
+    EXPECT_FLOAT_EQ(contentX(pager), (1 - c.pages) * 960.0f);
+    EXPECT_FALSE(pager->getRightMenu()->isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(Hosts, HelpPagesByHostTest,
+                         ::testing::Values(HostCase{"NoHost", 0, 7}, HostCase{"PlainHost", 1, 7},
+                                           HostCase{"KeysAndGamepadHost", 2, 8}),
+                         [](const ::testing::TestParamInfo<HostCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+class HelpControlsPageTest : public HelpSceneTest {
+  protected:
+    void SetUp() override {
+        HelpSceneTest::SetUp();
+        AdsAndroid::setHost(&controlsHost);
+    }
+    // The page's labels by their text.
+    static std::vector<const engine::Label*> labels(const engine::Node* page) {
+        std::vector<const engine::Label*> out;
+        for (const engine::Node* child : page->getChildren()) {
+            if (auto* label = dynamic_cast<const engine::Label*>(child)) out.push_back(label);
+        }
+        return out;
+    }
+    ControlsHost controlsHost;
+};
+
+TEST_F(HelpControlsPageTest, ShowsTheTitleAndEveryControlLineFromTheTextTable) {
+    HelpScene* help = openFromMenu();
+    ASSERT_NE(help, nullptr);
+    OZHelpController* pager = help->getController();
+    const engine::Node* page = pager->getContentLayer()->getChildren().back();
+    const std::vector<const engine::Label*> shown = labels(page);
+    std::string all;
+    for (const char* key : {OZHelpControlsPage::kTitleKey, OZHelpControlsPage::kKeyboardKey,
+                            OZHelpControlsPage::kKeyboardLinesKey, OZHelpControlsPage::kGamepadKey,
+                            OZHelpControlsPage::kGamepadLinesKey}) {
+        const std::string text = OZUtils::getLocaleString(key);
+        ASSERT_FALSE(text.empty()) << key << " is missing from the text table";
+        int found = 0;
+        for (const engine::Label* label : shown) {
+            if (label->getString() == text) {
+                ++found;
+                EXPECT_GE(label->getFontSize(), 22.0f) << key;
+                EXPECT_FALSE(label->getPlateName().empty()) << key << " lies on a plate";
+            }
+        }
+        EXPECT_EQ(found, 1) << key;
+        all += text + "\n";
+    }
+    // Each control the shells map, one line per control.
+    std::istringstream lines(all);
+    std::vector<std::string> split;
+    for (std::string line; std::getline(lines, line);) split.push_back(line);
+    for (const char* control :
+         {"A, D", "Space", "Q / E", "1, 2, 3", "Tab", "Enter", "Esc", "F1", "F11", "Stick or d-pad",
+          "A: fire", "LB, RB", "X, Y, B", "Start", "Back: back", "B backs out"}) {
+        bool onALine = false;
+        for (const std::string& line : split) onALine |= line.find(control) != std::string::npos;
+        EXPECT_TRUE(onALine) << control;
+    }
+}
+
+TEST_F(HelpControlsPageTest, ArrowsAndKeyboardFocusReachTheControlsPageAndComeBack) {
+    HelpScene* help = openFromMenu();
+    ASSERT_NE(help, nullptr);
+    OZHelpController* pager = help->getController();
+    const std::vector<engine::Node*>& pages = pager->getContentLayer()->getChildren();
+    engine::MenuItem* right = arrow(pager->getRightMenu());
+    engine::MenuItem* left = arrow(pager->getLeftMenu());
+
+    engine::MenuFocus focus;
+    for (int page = 2; page <= 8; ++page) {
+        for (int i = 0; i < 4 && focus.focused() != right; ++i) {
+            focus.move(engine::FocusDirection::Right);
+        }
+        ASSERT_EQ(focus.focused(), right) << "on page " << page - 1;
+        ASSERT_TRUE(focus.activate());
+        shell().advance(0.4f);
+        ASSERT_EQ(pager->getCurrentScreen(), page);
+        for (int k = 0; k < 8; ++k) {
+            EXPECT_EQ(pages[k]->isVisible(), k + 1 == page) << "at rest only the page shown";
+        }
+    }
+    EXPECT_FLOAT_EQ(contentX(pager), -7 * 960.0f);
+    EXPECT_FALSE(pager->getRightMenu()->isVisible());
+    EXPECT_EQ(focus.focused(), nullptr) << "the hidden arrow cannot keep the focus";
+
+    for (int i = 0; i < 4 && focus.focused() != left; ++i) focus.move(engine::FocusDirection::Left);
+    ASSERT_EQ(focus.focused(), left);
+    ASSERT_TRUE(focus.activate());
+    shell().advance(0.4f);
+    EXPECT_EQ(pager->getCurrentScreen(), 7);
+    EXPECT_TRUE(pager->getRightMenu()->isVisible());
+    EXPECT_TRUE(pages[6]->isVisible());
+    EXPECT_FALSE(pages[7]->isVisible());
+    swipe(-400);
+    EXPECT_EQ(pager->getCurrentScreen(), 8) << "a swipe reaches it too";
+    swipe(400);
+    EXPECT_EQ(pager->getCurrentScreen(), 7);
 }
 
 class HelpScreenshot : public coral::test::ScreenshotTest {};
