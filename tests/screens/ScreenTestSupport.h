@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -26,11 +27,13 @@
 #include "engine/HeadlessShell.h"
 #include "engine/Layer.h"
 #include "engine/RecordingAudioBackend.h"
+#include "engine/GLES2Renderer.h"
 #include "engine/SDLRenderer.h"
 #include "engine/Scene.h"
 #include "engine/SceneTestSupport.h"
 #include "engine/SettingsStore.h"
 #include "screens/OZScreenLayout.h"
+#include "support/EglContext.h"
 #include "support/TestPaths.h"
 #include "support/Thumbnail.h"
 #include "engine/Image.h"
@@ -175,22 +178,34 @@ class ScreenTest : public SceneGraphTest {
     std::unique_ptr<engine::HeadlessShell> _shell;
 };
 
-/// A ScreenTest whose shell draws into an off-screen SDL canvas.
+/// A ScreenTest whose shell draws into an off-screen SDL canvas, or, with
+/// CORAL_TEST_RENDERER=gles2, through the OpenGL ES 2 renderer on an EGL
+/// pbuffer: the same reference thumbnails hold for both.
 class ScreenshotTest : public ScreenTest {
   protected:
     void SetUp() override {
-        _canvas = engine::SDLRenderer::createOffscreen(960, 640);
+        const char* choice = std::getenv("CORAL_TEST_RENDERER");
+        _gles = choice && std::string(choice) == "gles2";
+        if (_gles) {
+            std::string why;
+            _context = EglContext::create(960, 640, &why);
+            ASSERT_NE(_context, nullptr) << "no OpenGL ES context: " << why;
+            _canvas = engine::GLES2Renderer::create(960, 640);
+        } else {
+            _canvas = engine::SDLRenderer::createOffscreen(960, 640);
+        }
         ASSERT_NE(_canvas, nullptr);
         startGame(engine::Size(960, 640), _canvas.get());
     }
     void TearDown() override {
         ScreenTest::TearDown();
         _canvas.reset();
+        _context.reset();
     }
     /// Saves the running scene and compares it with its reference
     /// thumbnail (support/Thumbnail.h says how to rewrite one).
     void shoot(const std::string& name) {
-        const std::string path = screenshotPath(name);
+        const std::string path = screenshotPath(_gles ? name + "-gles2" : name);
         ASSERT_TRUE(director().saveScreenshot(path));
         std::string error;
         const std::optional<engine::ImageData> frame = engine::loadImage(path, &error);
@@ -200,7 +215,9 @@ class ScreenshotTest : public ScreenTest {
     }
 
   private:
-    std::unique_ptr<engine::SDLRenderer> _canvas;
+    bool _gles = false;
+    std::unique_ptr<EglContext> _context;
+    std::unique_ptr<engine::Renderer> _canvas;
 };
 
 }  // namespace coral::test
