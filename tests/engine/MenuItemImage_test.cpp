@@ -2,10 +2,13 @@
 
 #include "engine/MenuItemImage.h"
 
+#include "engine/Label.h"
+
 #include <gtest/gtest.h>
 
 #include "RenderTestSupport.h"
 #include "engine/FileUtils.h"
+#include "engine/Label.h"
 #include "engine/Log.h"
 #include "engine/Sprite.h"
 #include "engine/SpriteFrameCache.h"
@@ -66,11 +69,33 @@ TEST_F(MenuItemImageTest, FromFrameNamesAndMissingNormalPicture) {
     EXPECT_EQ(item->getContentSize(), Size(4, 4));
     EXPECT_EQ(item->getDisabledImage(), nullptr);
 
+}
+
+TEST_F(MenuItemImageTest, AMissingPictureGivesALabelledPlateThatStillWorks) {
+    Texture2D* atlas = makeQuadrantTexture(8, 8);
+    SpriteFrameCache::getInstance().addSpriteFrame(SpriteFrame::create(atlas, Rect(0, 0, 4, 4)),
+                                                   "btn.png");
+    int pressed = 0;
     ScopedLogCapture log;
-    EXPECT_EQ(MenuItemImage::create("missing.png", "pressed.png"), nullptr);
-    EXPECT_EQ(MenuItemImage::createWithFrameNames("missing_frame.png", "btn.png"), nullptr);
-    EXPECT_TRUE(log.contains("missing.png"));
-    EXPECT_TRUE(log.contains("missing_frame.png"));
+    MenuItemImage* fromFile =
+        MenuItemImage::create("ui/btn_start.png", "pressed.png", [&](engine::Ref*) { ++pressed; });
+    MenuItemImage* fromFrame = MenuItemImage::createWithFrameNames(
+        "missing_frame.png", "btn.png", "", [&](engine::Ref*) { ++pressed; });
+    for (MenuItemImage* item : {fromFile, fromFrame}) {
+        ASSERT_NE(item, nullptr);
+        EXPECT_GT(item->getContentSize().width, 0.0f);
+        EXPECT_GT(item->getContentSize().height, 0.0f);
+        ASSERT_NE(item->getNormalImage(), nullptr);
+        ASSERT_FALSE(item->getNormalImage()->getChildren().empty()) << "the plate has a label";
+        item->activate();
+    }
+    EXPECT_EQ(pressed, 2);
+    const auto* caption = dynamic_cast<const engine::Label*>(
+        fromFile->getNormalImage()->getChildren().front());
+    ASSERT_NE(caption, nullptr);
+    EXPECT_EQ(caption->getString(), "btn start");
+    EXPECT_EQ(log.count("MenuItemImage: picture 'ui/btn_start.png' unavailable"), 1u);
+    EXPECT_EQ(log.count("MenuItemImage: picture 'missing_frame.png' unavailable"), 1u);
 }
 
 }  // namespace

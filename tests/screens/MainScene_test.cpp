@@ -193,13 +193,14 @@ TEST_F(MainSceneTest, MissingPicturesAreLoggedAndTheMenuStillWorks) {
         engine::ScopedLogCapture log;
         menu = openMenu();
         EXPECT_TRUE(log.contains("main menu: picture 'fish_logo.png' is missing"));
-        EXPECT_TRUE(log.contains("main menu: button picture 'main_button1_1.png' is missing"));
+        EXPECT_TRUE(log.contains("picture 'main_button1_1.png' unavailable"));
     }
     files.setSearchPaths(paths);
     engine::TextureCache::getInstance().removeAllTextures();
     ASSERT_NE(menu, nullptr);
     EXPECT_FLOAT_EQ(DataEnvironment::sharedData()->getScaleX(), 1.0f) << "taken as 960 wide";
-    EXPECT_EQ(viewOf(menu)->getStartItem(), nullptr);
+    // The START button is still there (a labelled plate) and still works.
+    ASSERT_NE(viewOf(menu)->getStartItem(), nullptr);
     shell().pressBack();
     EXPECT_EQ(host.quits, 1);
 }

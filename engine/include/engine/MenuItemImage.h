@@ -1,8 +1,10 @@
 #pragma once
 // A menu item made of pictures: normal, selected and (optionally) disabled,
-// from picture files or from sprite frame names. Creation fails (null)
-// when the normal picture cannot be had; a selected or disabled picture
-// that cannot be had falls back to the normal one (logged).
+// from picture files or from sprite frame names. When the normal picture
+// cannot be had the item is still made, drawn as a plain plate labelled
+// with the picture's name (one log line names it), so it can be seen and
+// pressed; a selected or disabled picture that cannot be had falls back to
+// the normal one (logged).
 
 #include <string>
 
