@@ -135,7 +135,7 @@ bool drawChart(const std::vector<RunRecord>& runs, int fishery, const ChartReque
     text(cr, kLeft + plotW / 2, kHeight - 12, "game minutes", 0.5);
     cairo_save(cr);
     cairo_translate(cr, 18, kTop + plotH / 2);
-    cairo_rotate(cr, -M_PI / 2);
+    cairo_rotate(cr, -std::acos(0.0));
     text(cr, 0, 0, request.yLabel, 0.5);
     cairo_restore(cr);
     cairo_set_font_size(cr, 15);
