@@ -6,9 +6,11 @@
 
 #include "app/DataEnvironment.h"
 #include "app/OZAudioManager.h"
+#include "app/OZUtils.h"
 #include "engine/ActionInstant.h"
 #include "engine/ActionInterval.h"
 #include "engine/Animation.h"
+#include "engine/Label.h"
 #include "engine/Menu.h"
 #include "engine/MenuItemImage.h"
 #include "engine/ParticleSystem.h"
@@ -89,6 +91,15 @@ bool OZGunView::init() {
     _menu->alignItemsHorizontally(kButtonSpacing * s);
     _menu->setPosition(0, s > 1 ? kMenuY / s : kMenuY);
     addChild(_menu, 0);
+
+    // Where the player aims from: what the next shot will cost.
+    _costLabel = engine::Label::create("", kCostFont, kCostSize * s);
+    if (_costLabel) {
+        _costLabel->setColor(engine::Color3B{255, 215, 0});
+        _costLabel->setPosition(0, kCostY * s);
+        addChild(_costLabel, 3);
+        updateCostLabel();
+    }
     return true;
 }
 
@@ -148,6 +159,20 @@ void OZGunView::switchGun() {
     }
     // The new cannon fires at once, while it is still growing.
     DataEnvironment::sharedData()->setCurGunType(_gunType);
+    updateCostLabel();
+}
+
+void OZGunView::updateCostLabel() {
+    if (!_costLabel) return;
+    if (_laserMode) {
+        _costLabel->setString(OZUtils::getLocaleString("LASER_SHOT"));
+        return;
+    }
+    // As the play scene charges a shot: cannon number x the fishery's rate.
+    const int cost =
+        static_cast<int>(_gunType * DataEnvironment::sharedData()->getRateByFishery());
+    _costLabel->setString(
+        OZUtils::formatText(OZUtils::getLocaleString("SHOT_COST"), {engine::Value(cost)}));
 }
 
 void OZGunView::replaceGun() {
@@ -185,4 +210,5 @@ void OZGunView::setLaserGun(bool on) {
 
 void OZGunView::setLaserAfterAnim() {
     DataEnvironment::sharedData()->setCurGunType(_laserMode ? kGunLaser : _gunType);
+    updateCostLabel();
 }

@@ -14,6 +14,7 @@
 #include "engine/Types.h"
 
 namespace engine {
+class Label;
 class Sprite;
 class Menu;
 }  // namespace engine
@@ -28,6 +29,10 @@ class OZGunView : public engine::Layer {
     static constexpr float kCannonScale = 1.5f;
     static constexpr float kButtonSpacing = 160.0f;
     static constexpr float kMenuY = -27.0f;
+    static constexpr const char* kCostFont = "Bold";
+    static constexpr float kCostSize = 22.0f;
+    /// Height of the cost text above the pivot, in UI points.
+    static constexpr float kCostY = 132.0f;
     static constexpr const char* kLaserCannonFrame = "jg_pao1.png";
     static constexpr const char* kLaserRecoilFrame = "jg_pao2.png";
     static constexpr const char* kSwitchParticleFile = "huanpao02.plist";
@@ -65,6 +70,11 @@ class OZGunView : public engine::Layer {
     engine::Menu* getMenu() const { return _menu; }
     GunType getGunType() const { return _gunType; }
     bool isLaserMode() const { return _laserMode; }
+    /// The cost of one shot, shown just above the cannon ("SHOT_COST" with the
+    /// cannon's gold per shot; "LASER_SHOT" while the laser is in).
+    engine::Label* getCostLabel() const { return _costLabel; }
+    /// Rewrites the cost for the cannon shown (also after a fishery change).
+    void updateCostLabel();
 
   private:
     float uiScale() const;
@@ -73,6 +83,7 @@ class OZGunView : public engine::Layer {
     engine::Sprite* _normalCannon = nullptr;
     engine::Sprite* _laserCannon = nullptr;
     engine::Menu* _menu = nullptr;
+    engine::Label* _costLabel = nullptr;
     GunType _gunType = kFirstGun;
     bool _laserMode = false;
 };

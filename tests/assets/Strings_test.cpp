@@ -52,6 +52,7 @@ const FormatCase kFormats[] = {
     {"PURCHASE_MAGIC2", "d"},  // magic nets
     {"PURCHASE_MAGIC3", "d"},  // ice items
     {"SCREENSHOT_SAVED", "s"}, // where the F12 picture went
+    {"SHOT_COST", "d"},        // gold one shot of the cannon costs
 };
 
 // Names the case in test output instead of dumping its bytes.

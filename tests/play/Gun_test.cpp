@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "app/DataEnvironment.h"
+#include "app/OZUtils.h"
+#include "engine/Label.h"
 #include "engine/Menu.h"
 #include "engine/Sprite.h"
 #include "play/CombatTestSupport.h"
@@ -252,5 +254,33 @@ INSTANTIATE_TEST_SUITE_P(
                       BeamCase{"tilted right, fish on the left", 30, {380, 223}, 60, false},
                       BeamCase{"tilted left, on the line", -45, {380, 150}, 60, true}),
     [](const ::testing::TestParamInfo<BeamCase>& info) { return std::to_string(info.index); });
+
+}  // namespace
+
+namespace {
+
+TEST_F(GunTest, TheCostOfAShotShowsAboveTheCannonAndFollowsItAndTheFishery) {
+    OZUtils::setStringsFile(OZUtils::kStringsFile);
+    build();
+    engine::Label* cost = view->getCostLabel();
+    ASSERT_NE(cost, nullptr);
+    EXPECT_EQ(cost->getString(), "1 gold a shot");
+    EXPECT_GT(cost->getPositionY(), 0.0f) << "above the pivot, where the player aims from";
+    bringCannonIn();
+    view->addGun();  // cannon 5
+    EXPECT_EQ(cost->getString(), "5 gold a shot");
+
+    // In a fishery that multiplies gold the shot costs as much more.
+    DataEnvironment::sharedData()->setCurFishery(4);
+    view->updateCostLabel();
+    const int rate = static_cast<int>(DataEnvironment::sharedData()->getRateByFishery());
+    EXPECT_GT(rate, 1);
+    EXPECT_EQ(cost->getString(), std::to_string(5 * rate) + " gold a shot");
+    DataEnvironment::sharedData()->setCurFishery(1);
+
+    gun->setLaserGun(true);
+    advance(2.0);
+    EXPECT_EQ(cost->getString(), OZUtils::getLocaleString("LASER_SHOT"));
+}
 
 }  // namespace
