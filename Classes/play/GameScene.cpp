@@ -620,10 +620,14 @@ void GameScene::onUpdatePopUp() {
 }
 
 void GameScene::resumeLoading() {
-    if (DataEnvironment::sharedData()->isShowDialog()) return;
+    // The game stays paused under any open panel (the foreground has just
+    // resumed the frame loop); the loading view shown over it fills all
+    // the same.
+    if (DataEnvironment::sharedData()->isShowDialog()) {
+        engine::Director::getInstance().pause();
+        return;
+    }
     onPause();
-    // The loading view shown over the panel fills on the frame loop.
-    engine::Director::getInstance().resume();
 }
 
 void GameScene::jifenqiangCallBack(engine::Ref*) {

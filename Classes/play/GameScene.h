@@ -119,8 +119,9 @@ class GameScene : public engine::Layer,
     void magicItemFinished(MagicType type) override;
 
     // Foreground (OZPlaySceneHooks) ------------------------------------------------
-    /// With no dialog showing: opens the pause panel, then resumes the frame
-    /// loop (so the loading view's fill can run).
+    /// Opens the pause panel unless a panel is showing; either way the game
+    /// stays paused until the player closes it (the loading view shown over
+    /// it fills while paused).
     void resumeLoading() override;
 
     /// Level-up reaction (sound, fishery opening and cannon texts, notice);

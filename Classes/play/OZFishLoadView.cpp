@@ -2,6 +2,7 @@
 
 #include "app/DataEnvironment.h"
 #include "engine/Director.h"
+#include "engine/Scheduler.h"
 #include "engine/Sprite.h"
 
 namespace {
@@ -80,6 +81,9 @@ void OZFishLoadView::scheduler() {
     _stepCount = 0;
     _stepLimit = kFillSteps;
     schedule([this](float dt) { fillStep(dt); }, kFillTimer, kFillStepSeconds);
+    // Shown over a paused game (the pause panel after the foreground), it
+    // still fills and goes.
+    engine::Director::getInstance().getScheduler()->setRunsWhilePaused(this, true);
 }
 
 void OZFishLoadView::fillStep(float) {

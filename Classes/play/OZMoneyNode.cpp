@@ -1,5 +1,6 @@
 #include "play/OZMoneyNode.h"
 
+#include "engine/Director.h"
 #include "engine/Log.h"
 #include "engine/TextureCache.h"
 
@@ -41,6 +42,12 @@ void OZMoneyNode::showDigit(int d) {
 
 void OZMoneyNode::setNumber(int n) {
     if (n < 0 || n > 9) n = 0;
+    if (engine::Director::getInstance().isPaused()) {
+        // A credit made under a panel (a purchase in the store) shows at once:
+        // with the game paused the wheels could not roll.
+        showDigit(n);
+        return;
+    }
     if (_digit < 0 || _digit > 9) _digit = 0;
     _rollY = static_cast<float>(_digit) * kDigitHeight;
     _targetY = static_cast<float>(n) * kDigitHeight;

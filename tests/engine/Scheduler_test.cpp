@@ -316,3 +316,28 @@ TEST_F(SchedulerTest, UnscheduleAllStopsEveryTarget) {
 }
 
 }  // namespace
+
+TEST_F(SchedulerTest, WhilePausedOnlyTargetsMarkedToRunWhilePausedAdvance) {
+    int loading = 0, game = 0, frames = 0;
+    scheduler->schedule([&](float) { ++loading; }, &loading, "fill", 0.1f, false);
+    scheduler->schedule([&](float) { ++game; }, &game, "update", 0.1f, false);
+    scheduler->scheduleUpdate([&](float) { ++frames; }, &frames, 0, false);
+    scheduler->setRunsWhilePaused(&loading, true);
+
+    for (int i = 0; i < 10; ++i) scheduler->updateWhilePaused(0.1f);
+    EXPECT_EQ(loading, 10);
+    EXPECT_EQ(game, 0) << "and its time does not count";
+    EXPECT_EQ(frames, 0);
+
+    scheduler->update(0.1f);
+    EXPECT_EQ(loading, 11);
+    EXPECT_EQ(game, 1);
+    EXPECT_EQ(frames, 1);
+
+    // The mark goes with the target's timers (its address may be reused).
+    scheduler->unscheduleAllForTarget(&loading);
+    EXPECT_FALSE(scheduler->runsWhilePaused(&loading));
+    scheduler->schedule([&](float) { ++loading; }, &loading, "fill", 0.1f, false);
+    scheduler->updateWhilePaused(0.1f);
+    EXPECT_EQ(loading, 11);
+}

@@ -912,35 +912,70 @@ INSTANTIATE_TEST_SUITE_P(Flags, GameScenePromptTest,
 
 // Coming back to the foreground -------------------------------------------------------------
 
-TEST_F(GameSceneTest, ComingBackOpensThePausePanelUnderTheLoadingViewAndKeepsTheLoopRunning) {
-    GameScene* scene = startPlay();
-    ASSERT_NE(scene, nullptr);
-    Director::getInstance().pause();  // as going to the background does
+/// What the foreground does (AppDelegate::onEnterForeground) after the
+/// background paused the frame loop.
+void comeBackFromTheBackground() {
+    Director::getInstance().pause();
     Director::getInstance().resume();
     OZSceneManager::resumeLoading();
-    EXPECT_NE(childOf<OZSettingView>(scene), nullptr);
-    EXPECT_FALSE(Director::getInstance().isPaused()) << "the loading view must be able to fill";
+}
 
-    engine::Scene* running = Director::getInstance().getRunningScene();
-    OZFishLoadView* loading = nullptr;
-    for (engine::Node* child : running->getChildren()) {
-        if (auto* view = dynamic_cast<OZFishLoadView*>(child)) loading = view;
+OZFishLoadView* foregroundLoadingView() {
+    for (engine::Node* child : Director::getInstance().getRunningScene()->getChildren()) {
+        if (auto* view = dynamic_cast<OZFishLoadView*>(child)) return view;
     }
+    return nullptr;
+}
+
+TEST_F(GameSceneTest, ComingBackOpensThePausePanelAndTheGameStaysPausedUntilItCloses) {
+    GameScene* scene = startPlay();
+    ASSERT_NE(scene, nullptr);
+    settle();
+    shell->advance(3.0f);  // some fish come in
+    const engine::ValueMap entry = timedTask("104");
+    OZEventBus::dispatchEvent(OZEVENT_BEGIN_TIMING_TASK, &entry);
+    ASSERT_NE(scene->getTaskBoard(), nullptr);
+    ASSERT_FALSE(scene->getFishController()->getAllFish().empty());
+
+    comeBackFromTheBackground();
+    OZSettingView* panel = childOf<OZSettingView>(scene);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(Director::getInstance().isPaused());
+    OZFishLoadView* loading = foregroundLoadingView();
     ASSERT_NE(loading, nullptr);
     EXPECT_EQ(loading->getZOrder(), OZFishLoadView::kZOrder);
     engine::RefPtr<OZFishLoadView> keep(loading);
-    shell->advance(1.2f, 0.1f);
-    EXPECT_EQ(loading->getParent(), nullptr);
-    EXPECT_NE(childOf<OZSettingView>(scene), nullptr) << "the panel waits for the player";
+
+    OZFishNode* fish = scene->getFishController()->getAllFish().front();
+    engine::RefPtr<OZFishNode> keepFish(fish);
+    const Vec2 where = fish->getPosition();
+    const float timeLeft = scene->getTaskBoard()->getTimeLeft();
+    shell->advance(100.0f, 0.1f);
+    EXPECT_EQ(loading->getParent(), nullptr) << "the loading view fills and goes while paused";
+    EXPECT_EQ(childOf<OZSettingView>(scene), panel) << "the panel waits for the player";
+    EXPECT_EQ(fish->getPosition(), where) << "no fish swims under the pause panel";
+    ASSERT_NE(scene->getTaskBoard(), nullptr);
+    EXPECT_FLOAT_EQ(scene->getTaskBoard()->getTimeLeft(), timeLeft);
+    EXPECT_FALSE(data()->isNotTouchMainLayer());
+
+    panel->resumeCallback(nullptr);
+    EXPECT_FALSE(Director::getInstance().isPaused());
+    shell->advance(1.0f, 0.1f);
+    EXPECT_NE(fish->getPosition(), where) << "closing the panel resumes the game";
+    EXPECT_LT(scene->getTaskBoard()->getTimeLeft(), timeLeft);
 }
 
-TEST_F(GameSceneTest, ComingBackWithADialogOpenLeavesItAlone) {
+TEST_F(GameSceneTest, ComingBackUnderAnOpenStoreKeepsTheGamePaused) {
     GameScene* scene = startPlay();
     ASSERT_NE(scene, nullptr);
     scene->onShopping();
     ASSERT_TRUE(Director::getInstance().isPaused());
-    scene->resumeLoading();
-    EXPECT_EQ(childOf<OZSettingView>(scene), nullptr);
+    comeBackFromTheBackground();
+    EXPECT_EQ(childOf<OZSettingView>(scene), nullptr) << "no second panel";
+    EXPECT_TRUE(Director::getInstance().isPaused());
+    ASSERT_NE(foregroundLoadingView(), nullptr);
+    shell->advance(1.2f, 0.1f);
+    EXPECT_EQ(foregroundLoadingView(), nullptr);
     EXPECT_TRUE(Director::getInstance().isPaused());
 }
 

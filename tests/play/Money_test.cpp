@@ -192,3 +192,22 @@ TEST_F(MoneyTest, ACoinPulsesThenSparklesFliesToTheDisplayFadesAndGoes) {
     advance(0.2);
     EXPECT_EQ(coin->getParent(), nullptr);
 }
+
+TEST_F(MoneyTest, ACreditWhileTheGameIsPausedShowsAtOnceEvenOnWheelsCaughtMidRoll) {
+    build();
+    money->addGoldNumber(-30);  // 300 → 270: the tens and hundreds roll
+    advance(0.09);
+    ASSERT_FALSE(wheelsAtRest());
+    // A panel pauses the game (the store), and a purchase is credited there.
+    engine::Director::getInstance().pause();
+    DataEnvironment::sharedData()->addGold(1000);
+    EXPECT_EQ(shown(), "0001270");
+    EXPECT_TRUE(wheelsAtRest());
+    for (OZMoneyNode* wheel : wheels()) {
+        EXPECT_FLOAT_EQ(wheel->getRollY(), wheel->getDigit() * OZMoneyNode::kDigitHeight);
+    }
+    engine::Director::getInstance().resume();
+    // Back in play the wheels roll again.
+    money->addGoldNumber(-10);
+    EXPECT_FALSE(wheelsAtRest());
+}

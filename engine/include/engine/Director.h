@@ -4,7 +4,8 @@
 // action manager and touch dispatcher. Main thread only.
 //
 // One frame (mainLoop(dt)): drain the main-thread queue; unless paused, run
-// the scheduler and the action manager with dt; apply a pending scene
+// the scheduler and the action manager with dt (while paused, only the
+// scheduler's targets marked to run while paused); apply a pending scene
 // change; draw the running scene; drain the autorelease pool.
 //
 // Scene changes (run/replace/push/pop) take effect at the next frame. The
@@ -88,7 +89,9 @@ public:
     // Frame loop -----------------------------------------------------------
     /// Advances one frame by dt seconds and draws if a renderer is set.
     void mainLoop(float dt);
-    /// Timers and actions stop; touches and keys still arrive; drawing goes on.
+    /// Timers and actions stop (except the timers of targets the scheduler
+    /// marks to run while paused); touches and keys still arrive; drawing
+    /// goes on.
     void pause();
     void resume();
     bool isPaused() const { return _paused; }

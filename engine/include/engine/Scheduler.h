@@ -86,8 +86,16 @@ class Scheduler : public Ref {
     void setTimeScale(float scale) { _timeScale = scale; }
     float getTimeScale() const { return _timeScale; }
 
+    /// Targets whose timers and update go on while the director is paused
+    /// (a loading view over a paused game). unscheduleAllForTarget forgets
+    /// the mark.
+    void setRunsWhilePaused(void* target, bool runs);
+    bool runsWhilePaused(void* target) const;
     /// Advances all timers by dt seconds. Called by the director each frame.
     void update(float dt);
+    /// Advances only the targets marked to run while paused; the director
+    /// calls it instead of update() while it is paused.
+    void updateWhilePaused(float dt);
 
     /// Timers currently scheduled (updates not included).
     size_t timerCount() const;
@@ -98,10 +106,12 @@ class Scheduler : public Ref {
     Timer* findTimer(void* target, const std::string& key) const;
     Update* findUpdate(void* target) const;
     void sweep();
+    void advance(float dt, bool onlyWhilePaused);
 
     std::vector<std::shared_ptr<Timer>> _timers;
     std::vector<std::shared_ptr<Update>> _updates;
     std::unordered_set<void*> _pausedTargets;
+    std::unordered_set<void*> _runWhilePaused;
     float _timeScale = 1.0f;
     bool _updating = false;
     bool _dirty = false;            // cancelled entries to drop

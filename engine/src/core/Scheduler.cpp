@@ -130,6 +130,7 @@ void Scheduler::unscheduleAllForTarget(void* target) {
         if (update->target == target && !update->cancelled) update->cancelled = _dirty = true;
     }
     _pausedTargets.erase(target);
+    _runWhilePaused.erase(target);
     if (!_updating) sweep();
 }
 
@@ -137,6 +138,7 @@ void Scheduler::unscheduleAll() {
     for (const auto& timer : _timers) timer->cancelled = true;
     for (const auto& update : _updates) update->cancelled = true;
     _pausedTargets.clear();
+    _runWhilePaused.clear();
     _dirty = true;
     if (!_updating) sweep();
 }
@@ -194,7 +196,29 @@ void Scheduler::sweep() {
     }
 }
 
+void Scheduler::setRunsWhilePaused(void* target, bool runs) {
+    if (!target) return;
+    if (runs) {
+        _runWhilePaused.insert(target);
+    } else {
+        _runWhilePaused.erase(target);
+    }
+}
+
+bool Scheduler::runsWhilePaused(void* target) const {
+    return _runWhilePaused.count(target) > 0;
+}
+
 void Scheduler::update(float dt) {
+    advance(dt, false);
+}
+
+void Scheduler::updateWhilePaused(float dt) {
+    if (_runWhilePaused.empty()) return;
+    advance(dt, true);
+}
+
+void Scheduler::advance(float dt, bool onlyWhilePaused) {
     if (_updating) {
         logError("Scheduler::update: called from inside a scheduled callback; ignored");
         return;
@@ -209,6 +233,7 @@ void Scheduler::update(float dt) {
     for (size_t i = 0; i < updates; ++i) {
         Update* update = _updates[i].get();
         if (update->cancelled || isTargetPaused(update->target)) continue;
+        if (onlyWhilePaused && !runsWhilePaused(update->target)) continue;
         std::shared_ptr<SchedulerFunc> callback = update->callback;
         (*callback)(static_cast<float>(step));
     }
@@ -217,6 +242,7 @@ void Scheduler::update(float dt) {
     for (size_t i = 0; i < timers; ++i) {
         Timer* timer = _timers[i].get();
         if (timer->cancelled || isTargetPaused(timer->target)) continue;
+        if (onlyWhilePaused && !runsWhilePaused(timer->target)) continue;
         timer->sinceLastCall += step;
         timer->phase += step;
         const double due = timer->calls == 0 ? timer->delay + timer->interval : timer->interval;

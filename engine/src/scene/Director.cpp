@@ -248,6 +248,8 @@ void Director::mainLoop(float dt) {
     if (!_paused) {
         _scheduler->update(dt);
         _actionManager->update(dt);
+    } else {
+        _scheduler->updateWhilePaused(dt);
     }
     applyPendingScene();
     if (_renderer && _renderer->showsFrames()) drawFrame();
