@@ -12,6 +12,7 @@
 
 #include "FuzzSupport.h"
 #include "app/DataEnvironment.h"
+#include "engine/Ref.h"
 #include "engine/SettingsStore.h"
 #include "engine/Value.h"
 #include "tasks/OZTaskDataModel.h"
@@ -121,5 +122,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     coral::fuzz::check(taskState() == tasks, "a saved task state loads back the same");
     OZTaskDataModel::resetForTesting();
     DataEnvironment::resetForTesting();
+    engine::AutoreleasePool::getInstance().drain();  // as every frame does
     return 0;
 }

@@ -27,8 +27,10 @@ constexpr double kMaxNumber = 1e6;
 bool readNumber(const engine::ValueMap& map, const char* key, double& out) {
     const engine::Value* value = map.find(key);
     if (!value || !(value->isNumber() || value->isString())) return false;
-    out = value->asDouble();
-    return std::fabs(out) <= kMaxNumber;
+    const double number = value->asDouble();
+    if (!(std::fabs(number) <= kMaxNumber)) return false;  // `out` keeps its default
+    out = number;
+    return true;
 }
 
 }  // namespace

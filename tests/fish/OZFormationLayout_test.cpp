@@ -98,7 +98,7 @@ TEST(FormationLayout, NumbersBeyondAnyScreenAreSkipped) {
                                  {"Item2", item(1e30, 0, 0)},
                                  {"Item3", item(3, -inf, 0)},
                                  {"Item4", item(4, 10, 5)}})},
-        {"Path1", Value(ValueMap{{"stage", 1e300}, {"Item0", item(5, 0, 0)}})},
+        {"Path1", Value(ValueMap{{"stage", 9.3e18}, {"Item0", item(5, 0, 0)}})},
     });
     std::string problem;
     for (bool reverse : {false, true}) {
