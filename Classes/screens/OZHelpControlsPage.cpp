@@ -1,5 +1,7 @@
 #include "screens/OZHelpControlsPage.h"
 
+#include <string>
+
 #include "app/OZUtils.h"
 #include "engine/Label.h"
 #include "engine/Sprite.h"
@@ -13,7 +15,10 @@ constexpr const char* kPageName = "help controls page";
 // high, 12 below the top edge. The panels fill the rest, side by side.
 constexpr float kPageHeight = 440.0f;
 constexpr float kRibbonY = kPageHeight / 2.0f - 38.0f;
-constexpr float kRibbonWidth = 620.0f;
+// The title keeps clear of the number's disc at the ribbon's left end.
+constexpr float kRibbonWidth = 540.0f;
+constexpr float kNumberX = 46.0f - 350.0f;
+constexpr float kNumberDisc = 42.0f;
 constexpr float kRibbonHeight = 48.0f;
 constexpr float kPanelWidth = 324.0f;
 constexpr float kPanelHeight = 344.0f;
@@ -25,11 +30,11 @@ const engine::Color3B kInk{74, 42, 8};  // the brown of the picture pages' text
 
 }  // namespace
 
-OZHelpControlsPage* OZHelpControlsPage::create() {
-    return engine::createObject<OZHelpControlsPage>();
+OZHelpControlsPage* OZHelpControlsPage::create(int number) {
+    return engine::createObject<OZHelpControlsPage>(number);
 }
 
-bool OZHelpControlsPage::init() {
+bool OZHelpControlsPage::init(int number) {
     if (!Layer::init()) return false;
     const engine::Size win = OZScreenLayout::winSize();
     const float s = OZScreenLayout::uiScale();
@@ -50,6 +55,15 @@ bool OZHelpControlsPage::init() {
     title->setPosition(cx, cy + kRibbonY * s);
     title->setPlateName(kPageName);
     addChild(title);
+
+    engine::Label* numberLabel =
+        engine::Label::create(std::to_string(number), kTitleFont, kNumberSize * s,
+                              engine::Size(kNumberDisc * s, kNumberDisc * s),
+                              engine::TextHAlignment::Center, engine::TextVAlignment::Center);
+    if (!numberLabel) return false;
+    numberLabel->setPosition(cx + kNumberX * s, cy + kRibbonY * s);
+    numberLabel->setPlateName(kPageName);
+    addChild(numberLabel);
 
     const float dx = (kPanelWidth + kPanelGap) / 2.0f * s;
     addPanel("help keyboard panel", cx - dx, cy + kPanelY * s, kKeyboardKey, kKeyboardLinesKey);

@@ -18,9 +18,11 @@ class OZHelpControlsPage : public engine::Layer {
     static constexpr float kTitleSize = 28.0f;
     static constexpr float kHeadingSize = 26.0f;
     static constexpr float kLineSize = 22.0f;
+    static constexpr float kNumberSize = 24.0f;
 
-    static OZHelpControlsPage* create();
-    bool init() override;
+    /// The page shows `number` on its ribbon, as the picture pages do.
+    static OZHelpControlsPage* create(int number);
+    bool init(int number);
 
   private:
     /// One device's panel centred at (x, y), its heading and its lines.

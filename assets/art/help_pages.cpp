@@ -249,6 +249,11 @@ void pageGround(Canvas& c, Reef reef, int seed) {
     cairo_set_line_width(cr, 3);
     setColor(cr, hex(0xFFD24A));
     cairo_stroke(cr);
+    // The disc the page number sits on.
+    cairo_new_path(cr);
+    cairo_arc(cr, 46, 38, 21, 0, 2 * kPi);
+    setLinear(cr, 0, 17, 0, 59, {{0, hex(0xFFE27A)}, {1, hex(0xE0901A)}});
+    cairo_fill(cr);
 }
 
 Canvas helpPage(int index, const Catalog& catalog) {
@@ -256,11 +261,6 @@ Canvas helpPage(int index, const Catalog& catalog) {
     Canvas c(kPageW, kPageH);
     pageGround(c, page.reef, 70 + index);
     cairo_t* cr = c.cr();
-    // The page number on the ribbon.
-    cairo_new_path(cr);
-    cairo_arc(cr, 46, 38, 21, 0, 2 * kPi);
-    setLinear(cr, 0, 17, 0, 59, {{0, hex(0xFFE27A)}, {1, hex(0xE0901A)}});
-    cairo_fill(cr);
     text(cr, std::to_string(index + 1), 46, 38, Align::Center,
          {24, hex(0xFFFFFF), hex(0x7A3A00), 2.5});
     text(cr, page.title, kPageW / 2.0, 38, Align::Center,
@@ -283,13 +283,12 @@ Canvas helpPage(int index, const Catalog& catalog) {
     parchment(cr, tx, kArtY, tw, kArtH, 20);
     paragraph(cr, page.text, tx + 18, kArtY + 30, tw - 36, 26, Align::Left,
               {18, hex(0x4A2A08), {}, 0, false});
-    text(cr, std::to_string(index + 1) + " / 7", tx + tw - 18, kArtY + kArtH - 18, Align::Right,
-         {15, hex(0x9A6A2A), {}, 0, true});
     return c;
 }
 
-// The ground of the controls page: the game writes its title and lines
-// (on the panels below) itself, so the picture holds no text.
+// The ground of the controls page: the game writes its number, title and
+// lines (on the panels below) itself, so the picture holds no text. (No
+// page shows a count of all pages: it differs where this page is shown.)
 Canvas controlsPage() {
     Canvas c(kPageW, kPageH);
     pageGround(c, Reef::Lagoon, 77);

@@ -277,6 +277,9 @@ TEST_F(HelpControlsPageTest, ShowsTheTitleAndEveryControlLineFromTheTextTable) {
         EXPECT_EQ(found, 1) << key;
         all += text + "\n";
     }
+    int numbered = 0;
+    for (const engine::Label* label : shown) numbered += label->getString() == "8" ? 1 : 0;
+    EXPECT_EQ(numbered, 1) << "the ribbon numbers the page, as the pictures do";
     // Each control the shells map, one line per control.
     std::istringstream lines(all);
     std::vector<std::string> split;
