@@ -52,6 +52,7 @@ bool OZLevelView::init() {
     background->setPosition(0.0f, 0.0f);
     background->setScale(s);
     addChild(background);
+    _plateTop = background->getContentSize().height * s / 2.0f;
 
     _digits = engine::Layer::create();
     if (!_digits) return false;
@@ -92,6 +93,7 @@ void OZLevelView::setLevel() {
         const float width = _titleLabel->getContentSize().width;
         _titleLabel->setFontSize(_titleLabel->getFontSize() * maxWidth / width * 0.99f);
     }
+    placeTitle();
     _digits->removeAllChildren();
     _shownLevel = level;
 
@@ -122,4 +124,23 @@ void OZLevelView::setProgress() {
     if (!fill) return;
     fill->setTag(kBarActionTag);
     _expBar->runAction(fill);
+}
+
+void OZLevelView::placeTitle() {
+    const float s = DataEnvironment::sharedData()->getScaleX();
+    // The whole text box, descenders included, sits above the bar; a title
+    // taller than the room up to the plate's top is made smaller (down to
+    // a readable size).
+    const float barTop =
+        _expBar->getPositionY() + _expBar->getContentSize().height * _expBar->getScaleY();
+    const float bottom = barTop + kTitleGap * s;
+    const float room = _plateTop - bottom;
+    const float smallest = kTitleFontSize * s * kTitleSmallestShare;
+    for (int i = 0; i < 4 && room > 0 && _titleLabel->getContentSize().height > room; ++i) {
+        const float size =
+            _titleLabel->getFontSize() * room / _titleLabel->getContentSize().height * 0.99f;
+        _titleLabel->setFontSize(size > smallest ? size : smallest);
+    }
+    _titleLabel->setAnchorPoint(engine::Vec2(0.5f, 0.0f));
+    _titleLabel->setPosition(kTitleX * s, bottom);
 }

@@ -22,6 +22,11 @@ class OZLevelView : public engine::Layer {
     /// end before the level badge, whose right edge is 84 units left of it:
     /// a wider title is set in a smaller size (all times s).
     static constexpr float kTitleMaxWidth = 2 * (30.0f + 84.0f);
+    /// The title's centre x, and its gap above the experience bar (× s).
+    static constexpr float kTitleX = 30.0f;
+    static constexpr float kTitleGap = 1.0f;
+    /// A tall title shrinks to fit above the bar, never below this share.
+    static constexpr float kTitleSmallestShare = 0.7f;
     static constexpr float kBarSeconds = 0.5f;
     /// Tag of the bar's fill animation, so a new fill replaces a running one.
     static constexpr int kBarActionTag = 4101;
@@ -46,6 +51,10 @@ class OZLevelView : public engine::Layer {
     engine::Label* getTitleLabel() const { return _titleLabel; }
 
   private:
+    /// Puts the title above the experience bar, inside the plate.
+    void placeTitle();
+
+    float _plateTop = 0.0f;
     int _shownLevel = 0;
     engine::Layer* _digits = nullptr;
     engine::ProgressTimer* _expBar = nullptr;

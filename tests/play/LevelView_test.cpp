@@ -63,7 +63,7 @@ TEST_F(LevelViewTest, StartsEmptyWithAFullBarUntilTheFirstProgress) {
     EXPECT_EQ(title->getString(), "");
     EXPECT_EQ(title->getFontName(), "Bold");
     EXPECT_FLOAT_EQ(title->getFontSize(), 26.0f * kScale);
-    EXPECT_EQ(title->getPosition(), engine::Vec2(30.0f * kScale, 2.0f));
+    EXPECT_FLOAT_EQ(title->getPositionX(), 30.0f * kScale);
     EXPECT_EQ(title->getColor(), (engine::Color3B{6, 164, 47}));
 }
 
@@ -239,3 +239,18 @@ TEST_F(LevelViewTest, ProgressTwiceAtTheSameStateRebuildsNothing) {
 }
 
 }  // namespace
+
+TEST_F(LevelViewTest, EveryTitleSitsAboveTheExperienceBarDescendersIncluded) {
+    engine::ProgressTimer* bar = view->getExpBar();
+    const float barTop = bar->getPositionY() + bar->getContentSize().height * bar->getScaleY();
+    // Titles with g, p and y (levels 13-15, 20-26, 31-40) and a plain one.
+    for (int level : {1, 13, 20, 26, 31, 40}) {
+        DataEnvironment::sharedData()->setCurLevel(level);
+        view->setProgress();
+        engine::Label* title = view->getTitleLabel();
+        const float bottom =
+            title->getPositionY() - title->getAnchorPoint().y * title->getContentSize().height;
+        EXPECT_GE(bottom, barTop) << "level " << level << ": " << title->getString();
+        EXPECT_GE(title->getFontSize(), 26.0f * kScale * 0.7f - 1e-3f) << "level " << level;
+    }
+}
