@@ -86,8 +86,9 @@ bool OZDaojuView::init() {
 
         const engine::Size size = button->getContentSize();
         engine::Node* counts = engine::Node::create();
-        counts->setPosition(button->getPositionX() + s * size.width / 2 - kCountInset * s,
-                            button->getPositionY() + s * size.height / 2 - kCountInset * s);
+        _countCorners[i] = {button->getPositionX() + s * size.width / 2 - kCountInset * s,
+                            button->getPositionY() + s * size.height / 2 - kCountInset * s};
+        counts->setPosition(_countCorners[i]);
         addChild(counts, 1);
         _countLayers[i] = counts;
     }
@@ -112,6 +113,14 @@ void OZDaojuView::setMagicNum(MagicType type) {
         }
         x = static_cast<float>(static_cast<int>(x + kCountDigitStep));
     }
+    // Longer counts grow to the left, so they stay on their own button
+    // instead of running into the next one.
+    float last = 0;
+    for (size_t i = 1; i < text.size(); ++i) {
+        last = static_cast<float>(static_cast<int>(last + kCountDigitStep));
+    }
+    const engine::Vec2 corner = _countCorners[indexOf(type)];
+    counts->setPosition(corner.x - last, corner.y);
 }
 
 engine::Vec2 OZDaojuView::getMagicIconPostion(MagicType type) const {

@@ -97,6 +97,8 @@ class OZDaojuView : public engine::Layer {
     OZDaojuViewDelegate* _delegate = nullptr;
     engine::Sprite* _buttons[3] = {nullptr, nullptr, nullptr};
     engine::Node* _countLayers[3] = {nullptr, nullptr, nullptr};
+    /// Where each count's last digit stands (the button's corner, inset).
+    engine::Vec2 _countCorners[3];
     engine::Sprite* _ring = nullptr;
     MagicType _selected = 0;
     bool _dragging = false;

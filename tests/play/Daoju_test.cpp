@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -122,9 +123,12 @@ TEST_F(DaojuTest, TheBarShowsThreeButtonsWithTheirCountsAtTheTopRightCorners) {
         EXPECT_TRUE(displaysFrame(button, frames[type - 1]));
         EXPECT_EQ(button->getPosition(), engine::Vec2(85 * 1.5f * (type - 1), 0));
         EXPECT_FLOAT_EQ(button->getScale(), 1.5f);
-        // The frames are 68 × 62.
+        // The frames are 68 × 62. The count's last digit sits at the corner:
+        // "12" starts one digit step (14) to its left.
+        const float lead = type == kMagicNet ? 14.0f : 0.0f;
         EXPECT_EQ(view->getCountLayer(type)->getPosition(),
-                  engine::Vec2(button->getPositionX() + 1.5f * 34 - 10.5f, 1.5f * 31 - 10.5f));
+                  engine::Vec2(button->getPositionX() + 1.5f * 34 - 10.5f - lead,
+                               1.5f * 31 - 10.5f));
         EXPECT_EQ(onButton(type), button->getPosition() + kBar);
     }
     EXPECT_EQ(countDigits(kMagicLightning), (Digits{{"0003.png", 0}}));
@@ -359,3 +363,22 @@ INSTANTIATE_TEST_SUITE_P(Kinds, TreasureBoxTest,
                                                    "GET_MAGIC1"},
                                            BoxCase{kMagicNet, "btn_magic_net.png", "GET_MAGIC3"},
                                            BoxCase{kMagicIce, "btn_magic_ice.png", "GET_MAGIC2"}));
+
+TEST_F(DaojuTest, LongerCountsGrowLeftAndStayOnTheirButton) {
+    for (int count : {7, 12, 123}) {
+        DataEnvironment::sharedData()->setCurMagicCount(count, kMagicNet);
+        build();
+        view->setMagicNum(kMagicNet);
+        engine::Node* counts = view->getCountLayer(kMagicNet);
+        float right = 0;
+        for (engine::Node* digit : counts->getChildren()) {
+            right = std::max(right, digit->getPositionX());
+        }
+        // The last digit stays where a single digit sits: the corner.
+        engine::Sprite* net = view->getButton(kMagicNet);
+        const float corner = net->getPositionX() + net->getContentSize().width / 2 - 7;
+        EXPECT_FLOAT_EQ(counts->getPositionX() + right, corner) << count;
+        EXPECT_LT(counts->getPositionX() + right, view->getButton(kMagicIce)->getPositionX())
+            << count;
+    }
+}
