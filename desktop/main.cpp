@@ -3,6 +3,9 @@
 // and runs the frame loop.
 
 #include <unistd.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <csignal>
 #include <cstdio>
@@ -325,6 +328,14 @@ int main(int argc, char** argv) {
     // A file-size limit (ulimit -f, a quota) must fail a save like a full
     // disk does, not end the game: the old file then stays.
     std::signal(SIGXFSZ, SIG_IGN);
+#ifdef __GLIBC__
+    // Decoded pictures are big blocks made and freed as screens load (and
+    // as pixels go to the renderer). By default the C library raises its
+    // threshold for giving such blocks their own mapping after the first is
+    // freed, so later ones land on a heap that never shrinks: the peak then
+    // stays resident. A fixed threshold returns them when they are freed.
+    mallopt(M_MMAP_THRESHOLD, 512 * 1024);
+#endif
     engine::MainThreadQueue::getInstance().bindToCurrentThread();
 
     const std::vector<std::string> args(argv + 1, argv + argc);

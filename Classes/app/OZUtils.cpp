@@ -330,7 +330,7 @@ class Coverage {
     Coverage(const SnappedQuad& quad, const PixelBox& box)
         : _texture(quad.texture), _width(box.width()), _height(box.height()) {
         if (!quad.drawn) return;
-        _rgba = _texture->getRGBA().data();
+        _alpha = _texture->getAlphaMask();
         _texWidth = _texture->getPixelsWide();
         _texHeight = _texture->getPixelsHigh();
         for (int t = 0; t < 2; ++t) {
@@ -480,7 +480,7 @@ class Coverage {
             (unsigned long long)y >= (unsigned long long)_texHeight) {
             return 0;
         }
-        return _rgba[(size_t(y) * size_t(_texWidth) + size_t(x)) * 4 + 3];
+        return _alpha[size_t(y) * size_t(_texWidth) + size_t(x)];
     }
 
     void addTriangle(const engine::Vertex& a, const engine::Vertex& b, const engine::Vertex& c) {
@@ -551,7 +551,7 @@ class Coverage {
     }
 
     const engine::Texture2D* _texture;
-    const uint8_t* _rgba = nullptr;
+    const uint8_t* _alpha = nullptr;
     int _texWidth = 0, _texHeight = 0;
     int _width, _height;
     Triangle _triangles[6];

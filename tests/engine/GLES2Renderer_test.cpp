@@ -18,6 +18,7 @@
 #include "engine/Sprite.h"
 #include "support/EglContext.h"
 #include "support/PixelAgreement.h"
+#include "support/TestPaths.h"
 
 using namespace engine;
 using namespace coral::test;
@@ -204,6 +205,32 @@ TEST_F(GLES2RendererTest, ALostContextUploadsEverythingAgainAndDrawsTheSameFrame
     const std::vector<uint8_t> after = drawWith(*_gles, scene.get());
     EXPECT_EQ(_gles->getStats().uploads, uploads);
     EXPECT_EQ(comparePixels(before, after, 0).share, 1.0);
+}
+
+// A picture from a file keeps no pixels once uploaded, so the upload after a
+// lost context reads the file again.
+TEST_F(GLES2RendererTest, ALostContextUploadsAPictureFromItsFileAgain) {
+    const std::string path = makeScratchDir("GLES2LostFilePicture") + "/quad.png";
+    writePng(path, 16, 16, [](int x, int y) { return quadrants(x, y, 16, 16); });
+    RefPtr<Texture2D> texture = Texture2D::createWithFile(path);
+    ASSERT_TRUE(texture);
+    texture->setAliasTexParameters();
+    RefPtr<Sprite> sprite = Sprite::createWithTexture(texture.get());
+    sprite->setPosition(kW / 2.0f, kH / 2.0f);
+    sprite->setScale(4.0f);
+
+    const std::vector<uint8_t> before = drawWith(*_gles, sprite.get());
+    EXPECT_FALSE(texture->holdsPixels());
+    _context.reset();
+    std::string why;
+    _context = EglContext::create(kW, kH, &why);
+    ASSERT_TRUE(_context) << why;
+    _gles->contextLost();
+
+    const std::vector<uint8_t> after = drawWith(*_gles, sprite.get());
+    EXPECT_EQ(comparePixels(before, after, 0).share, 1.0);
+    EXPECT_COLOR(pixelAt(after, kW / 2 - 8, kH / 2 - 8), kRed);
+    EXPECT_COLOR(pixelAt(after, kW / 2 + 8, kH / 2 + 8), kWhite);
 }
 
 TEST_F(GLES2RendererTest, ATextureFreedAfterDrawingIsForgotten) {

@@ -1,6 +1,9 @@
 #pragma once
-// A picture in memory. The RGBA pixels stay on the CPU side (for pixel tests
-// and re-upload); the renderer makes its own GPU copy on first draw.
+// A picture in memory. The renderer makes its own copy on first draw. A
+// picture read from a file need not keep its RGBA pixels once the renderer
+// has them: releasePixels() keeps only a one-byte alpha mask (what pixel
+// tests read), and the pixels are decoded from the file again when someone
+// asks for them (another renderer, a re-upload after a lost context).
 
 #include <cstdint>
 #include <string>
@@ -26,9 +29,21 @@ class Texture2D : public Ref {
     int getPixelsWide() const { return _width; }
     int getPixelsHigh() const { return _height; }
     Size getContentSize() const { return Size(float(_width), float(_height)); }
-    const std::vector<uint8_t>& getRGBA() const { return _rgba; }
+    /// The RGBA pixels, decoded from the file again if they were released
+    /// (main thread). A file that can no longer be read gives transparent
+    /// pixels of the same size, and a log line.
+    const std::vector<uint8_t>& getRGBA() const;
     /// Alpha of one pixel (x right, y down from the top-left); 0 outside.
     uint8_t alphaAt(int x, int y) const;
+    /// One alpha byte per pixel, rows top down (made on first use).
+    const uint8_t* getAlphaMask() const;
+
+    /// Frees the RGBA pixels of a picture read from a file, keeping its
+    /// alpha mask; pixels made in memory are kept (there is no file to read
+    /// them back from).
+    void releasePixels();
+    /// Whether the RGBA pixels are in memory now.
+    bool holdsPixels() const { return !_rgba.empty(); }
 
     /// Linear filtering (default) or nearest-neighbour.
     void setAntiAliasTexParameters() { setSmooth(true); }
@@ -39,7 +54,11 @@ class Texture2D : public Ref {
     /// Replaces the pixels (same or new size); the GPU copy is remade.
     void updatePixels(const uint8_t* rgba, int width, int height);
     const std::string& getSourcePath() const { return _path; }
-    void setSourcePath(const std::string& path) { _path = path; }
+    /// The file the pixels came from; what releasePixels() reads back.
+    void setSourcePath(const std::string& path) {
+        _path = path;
+        _fromFile = !path.empty();
+    }
 
     /// Renderer-private GPU copies (one per renderer that drew this
     /// texture) and the pixel generation they were made from. Only
@@ -65,12 +84,16 @@ class Texture2D : public Ref {
 
     Texture2D() = default;
     std::vector<ReleaseListener> _releaseListeners;
-    std::vector<uint8_t> _rgba;
+    // Mutable: released pixels are decoded again on demand, the mask is
+    // made on first use; neither changes what the picture is.
+    mutable std::vector<uint8_t> _rgba;
+    mutable std::vector<uint8_t> _alpha;
     int _width = 0;
     int _height = 0;
     bool _smooth = true;
     unsigned _generation = 0;
     std::string _path;
+    bool _fromFile = false;  // the pixels are the file's, so they can be read back
 };
 
 }  // namespace engine

@@ -49,6 +49,10 @@ class TextureCache {
     void removeUnusedTextures();
     void removeAllTextures();
     size_t getTextureCount() const { return _textures.size(); }
+    /// When no renderer will take the pixels (headless), pictures read from
+    /// files keep only their alpha masks once loaded; see
+    /// Texture2D::releasePixels.
+    void setReleasesPixelsOnLoad(bool release) { _releasePixelsOnLoad = release; }
 
     /// Loads asked for and not yet called back.
     size_t pendingAsyncLoads() const { return _pendingAsync; }
@@ -84,6 +88,7 @@ class TextureCache {
     // Callbacks waiting per request, in request order (main thread only).
     std::deque<LoadCallback> _callbacks;
     size_t _pendingAsync = 0;
+    bool _releasePixelsOnLoad = false;
     unsigned _epoch = 0;  // bumped by shutdown, so late completions are dropped
 
     std::vector<std::thread> _loaders;

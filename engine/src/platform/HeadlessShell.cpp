@@ -7,6 +7,7 @@
 #include "engine/KeypadDispatcher.h"
 #include "engine/MainThreadQueue.h"
 #include "engine/Renderer.h"
+#include "engine/TextureCache.h"
 #include "engine/TouchDispatcher.h"
 
 namespace engine {
@@ -21,6 +22,9 @@ HeadlessShell::HeadlessShell(Size frameSize, Renderer* renderer) {
     } else {
         _ownedRenderer = std::make_unique<NullRenderer>(director.getFrameSize());
         _renderer = _ownedRenderer.get();
+        // Nothing takes the pixels; what is read back (a screenshot) decodes
+        // its pictures again.
+        TextureCache::getInstance().setReleasesPixelsOnLoad(true);
     }
     director.setRenderer(_renderer);
 }
@@ -28,6 +32,7 @@ HeadlessShell::HeadlessShell(Size frameSize, Renderer* renderer) {
 HeadlessShell::~HeadlessShell() {
     Director& director = Director::getInstance();
     if (director.getRenderer() == _renderer) director.setRenderer(nullptr);
+    if (_ownedRenderer) TextureCache::getInstance().setReleasesPixelsOnLoad(false);
 }
 
 void HeadlessShell::launch(AppHooks& hooks) {

@@ -261,6 +261,8 @@ unsigned GLES2Renderer::textureFor(Texture2D* texture) {
         return 0;
     }
     ++_stats.uploads;
+    // A lost context uploads again; getRGBA() reads the file back then.
+    texture->releasePixels();
     return copy.name;
 }
 

@@ -313,6 +313,7 @@ SDL_Texture* SDLRenderer::textureFor(Texture2D* texture) {
         if (copy->width == w && copy->height == h &&
             SDL_UpdateTexture(copy->handle, nullptr, texture->getRGBA().data(), w * 4) == 0) {
             copy->generation = texture->generation();
+            texture->releasePixels();
             return copy->handle;
         }
         SDL_DestroyTexture(copy->handle);
@@ -337,6 +338,7 @@ SDL_Texture* SDLRenderer::textureFor(Texture2D* texture) {
     }
     SDL_SetTextureScaleMode(handle, copy->smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     copy->handle = handle;
+    texture->releasePixels();  // the renderer has them now
     return handle;
 }
 

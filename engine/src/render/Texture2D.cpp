@@ -2,6 +2,8 @@
 
 #include <cstring>
 #include <limits>
+#include <optional>
+#include <string>
 
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
@@ -92,11 +94,44 @@ void Texture2D::removeReleaseHook(void* owner) {
     }
 }
 
+const std::vector<uint8_t>& Texture2D::getRGBA() const {
+    if (!_rgba.empty() || _width <= 0 || _height <= 0) return _rgba;
+    std::string error;
+    std::optional<ImageData> image = loadImage(_path, &error);
+    if (image && (image->width != _width || image->height != _height)) {
+        error = "now " + std::to_string(image->width) + "x" + std::to_string(image->height) +
+                " instead of " + std::to_string(_width) + "x" + std::to_string(_height);
+        image.reset();
+    }
+    if (image) {
+        _rgba = std::move(image->rgba);
+    } else {
+        logError("Texture2D: cannot decode '%s' again: %s; drawn transparent", _path.c_str(),
+                 error.c_str());
+        _rgba.assign(static_cast<size_t>(_width) * static_cast<size_t>(_height) * 4, 0);
+    }
+    return _rgba;
+}
+
+const uint8_t* Texture2D::getAlphaMask() const {
+    if (_alpha.empty() && _width > 0 && _height > 0) {
+        const std::vector<uint8_t>& rgba = getRGBA();
+        _alpha.resize(static_cast<size_t>(_width) * static_cast<size_t>(_height));
+        for (size_t i = 0; i < _alpha.size(); ++i) _alpha[i] = rgba[i * 4 + 3];
+    }
+    return _alpha.data();
+}
+
 uint8_t Texture2D::alphaAt(int x, int y) const {
     if (x < 0 || y < 0 || x >= _width || y >= _height) return 0;
-    return _rgba[(static_cast<size_t>(y) * static_cast<size_t>(_width) + static_cast<size_t>(x)) *
-                     4 +
-                 3];
+    return getAlphaMask()[static_cast<size_t>(y) * static_cast<size_t>(_width) +
+                          static_cast<size_t>(x)];
+}
+
+void Texture2D::releasePixels() {
+    if (!_fromFile || _rgba.empty()) return;
+    getAlphaMask();
+    std::vector<uint8_t>().swap(_rgba);
 }
 
 void Texture2D::setSmooth(bool smooth) {
@@ -112,6 +147,8 @@ void Texture2D::updatePixels(const uint8_t* rgba, int width, int height) {
     _rgba.assign(rgba, rgba + bytes);
     _width = width;
     _height = height;
+    _alpha.clear();
+    _fromFile = false;  // the file no longer holds these pixels
     ++_generation;
 }
 

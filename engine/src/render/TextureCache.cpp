@@ -68,6 +68,7 @@ Texture2D* TextureCache::addImage(const std::string& fileOrPath) {
     if (it != _textures.end()) return it->second.get();
     Texture2D* texture = Texture2D::createWithFile(full);
     if (!texture) return nullptr;
+    if (_releasePixelsOnLoad) texture->releasePixels();
     _textures[full] = texture;
     return texture;
 }
@@ -223,6 +224,7 @@ void TextureCache::complete(Completion& done) {
             texture = Texture2D::createWithImage(std::move(*done.image));
             if (texture) {
                 texture->setSourcePath(full);
+                if (_releasePixelsOnLoad) texture->releasePixels();
                 _textures[full] = texture;
             }
         } else {
