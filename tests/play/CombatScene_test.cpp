@@ -359,9 +359,10 @@ TEST_P(ItemReportTest, OneItemReportsOnceAndItsGoldIsTheGoldCredited) {
     GameScene* scene = startStillSea();
     ASSERT_NE(scene, nullptr);
     const Vec2 drop{480, 380};
-    std::vector<OZFishNode*> fish;
+    // Held so they can still be asked after the sea has let the caught ones go.
+    std::vector<engine::RefPtr<OZFishNode>> fish;
     AllFishType kind = 9;
-    for (const Vec2& offset : c.offsets) fish.push_back(placeFish(scene, kind++, drop + offset));
+    for (const Vec2& offset : c.offsets) fish.emplace_back(placeFish(scene, kind++, drop + offset));
     EventRecorder events({OZEVENT_CATCH_FISH_BY_MAGIC_OR_LASTER});
     const Vec2 button = scene->getDaojuController()->getView()->getMagicIconPostion(c.type);
     // Ice catches one fish in ten it covers: let it take some but not all.
@@ -382,7 +383,7 @@ TEST_P(ItemReportTest, OneItemReportsOnceAndItsGoldIsTheGoldCredited) {
     const std::vector<std::string> kinds =
         kindsOf(events.values(OZEVENT_CATCH_FISH_BY_MAGIC_OR_LASTER, ozkey::kFishId).front());
     const int caught = static_cast<int>(std::count_if(
-        fish.begin(), fish.end(), [](OZFishNode* f) { return f->isCatch(); }));
+        fish.begin(), fish.end(), [](const engine::RefPtr<OZFishNode>& f) { return f->isCatch(); }));
     EXPECT_EQ(static_cast<int>(kinds.size()), caught) << c.what;
     EXPECT_GT(caught, 0) << c.what;
     if (c.type != kMagicIce) {
