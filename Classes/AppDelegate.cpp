@@ -38,6 +38,9 @@ void AppDelegate::onLaunch() {
     const engine::Size design = designResolutionFor(director.getFrameSize());
     director.setDesignResolutionSize(design.width, design.height,
                                      engine::ResolutionPolicy::NoBorder);
+    // A window resized to another shape keeps the screens' aspect with bars
+    // rather than cropping buttons off its edges.
+    director.setResizePolicy(engine::ResolutionPolicy::ShowAll);
     director.setDepthTest(false);
     for (size_t i = 0; i < _steps.size(); ++i) {
         engine::logDebug("launch: %s", _stepNames[i].c_str());

@@ -26,6 +26,7 @@
 #include "WindowSession.h"
 #include "app/AdsAndroid.h"
 #include "e2e/GameProcess.h"
+#include "e2e/WindowDriver.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/SettingsStore.h"
@@ -36,113 +37,6 @@ namespace coral::e2e {
 namespace {
 
 namespace fs = std::filesystem;
-
-// An Xvfb server of its own for the test's lifetime.
-class VirtualDisplay {
-  public:
-    VirtualDisplay() {
-        const int number = 90 + static_cast<int>(getpid() % 400);
-        _name = ":" + std::to_string(number);
-        _pid = fork();
-        if (_pid == 0) {
-            execlp("Xvfb", "Xvfb", _name.c_str(), "-screen", "0", "1280x800x24", "-nolisten",
-                   "tcp", static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        const std::string socket = "/tmp/.X11-unix/X" + std::to_string(number);
-        for (int i = 0; i < 100 && !fs::exists(socket); ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        _ready = fs::exists(socket);
-    }
-    ~VirtualDisplay() {
-        if (_pid > 0) {
-            kill(_pid, SIGTERM);
-            waitpid(_pid, nullptr, 0);
-        }
-    }
-    bool ready() const { return _ready; }
-    const std::string& name() const { return _name; }
-
-  private:
-    std::string _name;
-    pid_t _pid = -1;
-    bool _ready = false;
-};
-
-// Input at game times, pushed into SDL's queue as a device would.
-class Driver {
-  public:
-    explicit Driver(uint32_t windowId) : _window(windowId) {}
-
-    void at(double seconds, std::function<void()> action) {
-        _actions.emplace(seconds, std::move(action));
-    }
-    void afterFrame(float dt) {
-        _time += dt;
-        while (!_actions.empty() && _actions.begin()->first <= _time) {
-            auto action = std::move(_actions.begin()->second);
-            _actions.erase(_actions.begin());
-            action();
-        }
-    }
-    bool done() const { return _actions.empty(); }
-
-    void key(SDL_Keycode code) {
-        for (const Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
-            SDL_Event event{};
-            event.type = type;
-            event.key.windowID = _window;
-            event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-            event.key.keysym.sym = code;
-            SDL_PushEvent(&event);
-        }
-    }
-    // Window points, y down (as SDL reports the mouse).
-    void click(int x, int y) {
-        for (const Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
-            SDL_Event event{};
-            event.type = type;
-            event.button.windowID = _window;
-            event.button.which = 0;
-            event.button.button = SDL_BUTTON_LEFT;
-            event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-            event.button.x = x;
-            event.button.y = y;
-            SDL_PushEvent(&event);
-        }
-    }
-    void plugPad() {
-        const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER,
-                                                    SDL_CONTROLLER_AXIS_MAX,
-                                                    SDL_CONTROLLER_BUTTON_MAX, 0);
-        _pad = index >= 0 ? SDL_JoystickOpen(index) : nullptr;
-    }
-    void padButton(SDL_GameControllerButton button, bool down) {
-        if (_pad) SDL_JoystickSetVirtualButton(_pad, button, down ? 1 : 0);
-    }
-    void unplugPad() {
-        if (!_pad) return;
-        const SDL_JoystickID id = SDL_JoystickInstanceID(_pad);
-        SDL_JoystickClose(_pad);
-        _pad = nullptr;
-        for (int i = 0; i < SDL_NumJoysticks(); ++i) {
-            if (SDL_JoystickGetDeviceInstanceID(i) == id) SDL_JoystickDetachVirtual(i);
-        }
-    }
-    void quit() {
-        SDL_Event event{};
-        event.type = SDL_QUIT;
-        SDL_PushEvent(&event);
-    }
-    bool padPlugged() const { return _pad != nullptr; }
-
-  private:
-    uint32_t _window;
-    double _time = 0.0;
-    std::multimap<double, std::function<void()>> _actions;
-    SDL_Joystick* _pad = nullptr;
-};
 
 TEST(WindowRecord, ASessionRecordedInAWindowReplaysHeadlessToTheSameStateAndEvents) {
     VirtualDisplay display;

@@ -14,6 +14,7 @@
 // it is popped back, when it gets onEnter again.
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,7 +42,7 @@ enum class ResolutionPolicy {
 };
 
 class Director {
-public:
+  public:
     static Director& getInstance();
 
     // Sizes ----------------------------------------------------------------
@@ -49,6 +50,12 @@ public:
     void setFrameSize(const Size& size);
     const Size& getFrameSize() const { return _frameSize; }
     void setDesignResolutionSize(float width, float height, ResolutionPolicy policy);
+    /// The fitting once the frame differs from the one the design resolution
+    /// was fixed for (a window resized or made fullscreen); by default the
+    /// design policy. Pictures and touches both follow it.
+    void setResizePolicy(ResolutionPolicy policy);
+    /// The fitting in use for the current frame.
+    ResolutionPolicy getActivePolicy() const;
     const Size& getDesignResolutionSize() const { return _designSize; }
     /// The design size: what the game lays itself out in.
     Size getWinSize() const { return _designSize; }
@@ -124,7 +131,7 @@ public:
     /// actions, no touch handlers, not paused). For tests.
     void resetForTesting();
 
-private:
+  private:
     Director();
     void applyPendingScene();
     void updateFitting();
@@ -133,6 +140,8 @@ private:
     Size _frameSize{960, 640};
     Size _designSize{960, 640};
     ResolutionPolicy _policy = ResolutionPolicy::NoBorder;
+    std::optional<ResolutionPolicy> _resizePolicy;
+    Size _designFrame{960, 640};  // the frame the design resolution was fixed for
     float _scaleX = 1.0f;
     float _scaleY = 1.0f;
     Vec2 _viewOffset;  // window pixels of the design origin (may be negative)

@@ -217,6 +217,10 @@ Size SDLRenderer::getOutputSize() const {
 
 void SDLRenderer::ensureFrameTarget() {
     if (!_window || !SDL_RenderTargetSupported(_renderer)) return;
+    // With a target bound the renderer reports the target's size: unbind the
+    // last frame's texture first, or it would never follow a resized window
+    // (the old picture stretched over the new shape).
+    SDL_SetRenderTarget(_renderer, nullptr);
     int w = 0;
     int h = 0;
     SDL_GetRendererOutputSize(_renderer, &w, &h);

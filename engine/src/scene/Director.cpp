@@ -91,11 +91,21 @@ void Director::setDesignResolutionSize(float width, float height, ResolutionPoli
     }
     _designSize = Size(width, height);
     _policy = policy;
+    _designFrame = _frameSize;
     updateFitting();
 }
 
+void Director::setResizePolicy(ResolutionPolicy policy) {
+    _resizePolicy = policy;
+    updateFitting();
+}
+
+ResolutionPolicy Director::getActivePolicy() const {
+    return _resizePolicy && _frameSize != _designFrame ? *_resizePolicy : _policy;
+}
+
 void Director::updateFitting() {
-    const Fitting fit = computeFitting(_frameSize, _designSize, _policy);
+    const Fitting fit = computeFitting(_frameSize, _designSize, getActivePolicy());
     _scaleX = fit.scaleX;
     _scaleY = fit.scaleY;
     _viewOffset = fit.offset;
@@ -122,7 +132,7 @@ Vec2 Director::convertDesignToWindow(const Vec2& designPoint) const {
 }
 
 AffineTransform Director::getDesignToOutputTransform(const Size& outputSize) const {
-    const Fitting fit = computeFitting(outputSize, _designSize, _policy);
+    const Fitting fit = computeFitting(outputSize, _designSize, getActivePolicy());
     // y flips: output pixels run top down.
     return AffineTransform{fit.scaleX,  0.0f,         0.0f,
                            -fit.scaleY, fit.offset.x, outputSize.height - fit.offset.y};
@@ -343,6 +353,8 @@ void Director::resetForTesting() {
     _frameSize = kDefaultSize;
     _designSize = kDefaultSize;
     _policy = ResolutionPolicy::NoBorder;
+    _resizePolicy.reset();
+    _designFrame = kDefaultSize;
     updateFitting();
 }
 
