@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -118,6 +120,50 @@ TEST_F(Texture2DTest, ASoftwareRendererDropsTheCopyAndAnotherStillDrawsThePictur
     EXPECT_FALSE(texture->holdsPixels());
     // A pixel of the top row with some colour and full enough alpha to see.
     EXPECT_NE(a.at(4, 4), kClear);
+}
+
+// The size from the header must be the decoder's, for the formats the game
+// ships; anything else is refused rather than guessed.
+TEST_F(Texture2DTest, HeaderSizesMatchTheDecodedPictures) {
+    for (const std::string& path : {_path, resourceDir() + "/bj01.jpg",
+                                    resourceDir() + "/loading_bg.jpg", resourceDir() + "/fish01.png"}) {
+        const std::optional<ImageData> image = loadImage(path);
+        ASSERT_TRUE(image) << path;
+        int w = 0, h = 0;
+        ASSERT_TRUE(readImageSize(path, w, h)) << path;
+        EXPECT_EQ(w, image->width) << path;
+        EXPECT_EQ(h, image->height) << path;
+    }
+    const std::string junk = _dir + "/junk.jpg";
+    for (const std::string& bytes :
+         {std::string("not a picture"), std::string("\xFF\xD8\xFF\xE0\x00\x01", 6),
+          std::string("\xFF\xD8\xFF\xC0\x00\x11\x08\x00\x00\x00\x10", 11)}) {
+        std::ofstream(junk, std::ios::binary) << bytes;
+        int w = -7, h = -7;
+        EXPECT_FALSE(readImageSize(junk, w, h)) << bytes.size();
+        EXPECT_EQ(w, -7);
+    }
+    int w = 0, h = 0;
+    EXPECT_FALSE(readImageSize(_dir + "/absent.png", w, h));
+}
+
+TEST_F(Texture2DTest, ADeferredPictureDecodesOnlyWhenItsPixelsAreAskedFor) {
+    RefPtr<Texture2D> texture = Texture2D::createWithFileDeferred(_path);
+    ASSERT_TRUE(texture);
+    EXPECT_EQ(texture->getPixelsWide(), 9);
+    EXPECT_EQ(texture->getPixelsHigh(), 5);
+    EXPECT_FALSE(texture->holdsPixels());
+
+    EXPECT_EQ(texture->alphaAt(3, 2), ramp(3, 2).a);
+    EXPECT_FALSE(texture->holdsPixels()) << "decoded for the mask only";
+    EXPECT_EQ(texture->getRGBA(), makePixels(9, 5, ramp));
+
+    // Not a picture whose size the header gives: decoded now, or nothing.
+    const std::string broken = _dir + "/broken.png";
+    std::ofstream(broken) << "not a picture";
+    ScopedLogCapture log;
+    EXPECT_EQ(Texture2D::createWithFileDeferred(broken), nullptr);
+    EXPECT_EQ(log.lines().size(), 1u);
 }
 
 }  // namespace

@@ -186,6 +186,35 @@ TEST_F(TextureCacheTest, ShutdownDropsPendingLoadsAndLoadingResumesAfter) {
     EXPECT_EQ(loaded->getPixelsWide(), 64);
 }
 
+// Headless, nothing takes the pixels: loads keep only the alpha mask and a
+// synchronous load is not even decoded, yet the pixels read back the same.
+// With a renderer again, loads keep their pixels for it.
+TEST_F(TextureCacheTest, HeadlessLoadsKeepOnlyMasksAndDecodeSynchronousOnesOnDemand) {
+    writeSolid("sync.png", 6, 4, Color4B{10, 20, 30, 40});
+    writeSolid("async.png", 3, 5, Color4B{50, 60, 70, 80});
+    {
+        HeadlessShell shell(Size(64, 48));
+        Texture2D* sync = cache().addImage("sync.png");
+        ASSERT_NE(sync, nullptr);
+        EXPECT_EQ(sync->getPixelsWide(), 6);
+        EXPECT_EQ(sync->getPixelsHigh(), 4);
+        EXPECT_FALSE(sync->holdsPixels());
+        EXPECT_EQ(sync->alphaAt(5, 3), 40);
+
+        Texture2D* async = nullptr;
+        cache().addImageAsync("async.png", [&async](Texture2D* texture) { async = texture; });
+        waitForLoads();
+        ASSERT_NE(async, nullptr);
+        EXPECT_FALSE(async->holdsPixels());
+        EXPECT_EQ(async->alphaAt(2, 4), 80);
+        EXPECT_EQ(sync->getRGBA(), makePixels(6, 4, [](int, int) { return Color4B{10, 20, 30, 40}; }));
+    }
+    cache().removeAllTextures();
+    Texture2D* windowed = cache().addImage("sync.png");
+    ASSERT_NE(windowed, nullptr);
+    EXPECT_TRUE(windowed->holdsPixels());
+}
+
 TEST_F(TextureCacheTest, WaitingForPostedLoadsLeavesEveryOneForTheNextDrain) {
     writeSolid("big.png", 1024, 1024, kRed);
     writeSolid("small.png", 2, 2, kBlue);

@@ -21,6 +21,10 @@ struct ImageData {
 [[nodiscard]] std::optional<ImageData> loadImage(const std::string& path,
                                                  std::string* error = nullptr);
 
+/// The size of a PNG or JPEG picture read from its header alone, without
+/// decoding it; false for other formats or a header that makes no sense.
+[[nodiscard]] bool readImageSize(const std::string& path, int& width, int& height);
+
 /// Writes RGBA8 pixels (rows top down) as a PNG file. The file is written
 /// under a temporary name and renamed, so a failure never leaves half a
 /// picture behind. False and one log line on failure.

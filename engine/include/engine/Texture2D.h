@@ -24,6 +24,10 @@ class Texture2D : public Ref {
     /// Decodes an image file (PNG, JPEG, ...): a resource name (through the
     /// search paths) or a path. Null and one log line on failure.
     static Texture2D* createWithFile(const std::string& path);
+    /// A picture of a file whose pixels are decoded only when first asked
+    /// for (its size comes from the header). Falls back to decoding now
+    /// when the header cannot be read alone.
+    static Texture2D* createWithFileDeferred(const std::string& path);
     ~Texture2D() override;
 
     int getPixelsWide() const { return _width; }

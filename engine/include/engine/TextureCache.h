@@ -50,8 +50,10 @@ class TextureCache {
     void removeAllTextures();
     size_t getTextureCount() const { return _textures.size(); }
     /// When no renderer will take the pixels (headless), pictures read from
-    /// files keep only their alpha masks once loaded; see
-    /// Texture2D::releasePixels.
+    /// files keep only their alpha masks once loaded (see
+    /// Texture2D::releasePixels), and those loaded synchronously are not
+    /// decoded until their pixels are asked for. Asynchronous loads still
+    /// decode on the loader threads: their masks are ready for pixel tests.
     void setReleasesPixelsOnLoad(bool release) { _releasePixelsOnLoad = release; }
 
     /// Loads asked for and not yet called back.

@@ -101,6 +101,45 @@ std::optional<ImageData> loadImage(const std::string& path, std::string* error) 
     return image;
 }
 
+bool readImageSize(const std::string& path, int& width, int& height) {
+    long long w = -1, h = -1;
+    if (!readPngHeaderSize(path, w, h)) {
+        std::FILE* file = std::fopen(path.c_str(), "rb");
+        if (!file) return false;
+        auto byte = [file]() { return std::fgetc(file); };
+        auto big16 = [&]() {
+            const int hi = byte();
+            const int lo = byte();
+            return (hi < 0 || lo < 0) ? -1 : (hi << 8) | lo;
+        };
+        // JPEG: walk the marker segments to the first frame header.
+        if (byte() == 0xFF && byte() == 0xD8) {
+            for (int segments = 0; segments < 1000; ++segments) {
+                int marker = byte();
+                if (marker != 0xFF) break;
+                while (marker == 0xFF) marker = byte();
+                if (marker < 0 || marker == 0xD9 || marker == 0xDA) break;
+                const int length = big16();
+                if (length < 2) break;
+                const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 &&
+                                   marker != 0xC8 && marker != 0xCC;
+                if (frame) {
+                    byte();  // sample precision
+                    h = big16();
+                    w = big16();
+                    break;
+                }
+                if (std::fseek(file, length - 2, SEEK_CUR) != 0) break;
+            }
+        }
+        std::fclose(file);
+    }
+    if (!sizeAccepted(w, h)) return false;
+    width = int(w);
+    height = int(h);
+    return true;
+}
+
 bool savePNG(const std::string& path, const uint8_t* rgba, int width, int height) {
     if (path.empty() || !rgba || width <= 0 || height <= 0) {
         logError("savePNG: '%s': no pixels or no file name (%dx%d); nothing written", path.c_str(),

@@ -68,6 +68,20 @@ Texture2D* Texture2D::createWithFile(const std::string& path) {
     return texture;
 }
 
+Texture2D* Texture2D::createWithFileDeferred(const std::string& path) {
+    const std::string full = FileUtils::getInstance().fullPathForFilename(path);
+    int width = 0, height = 0;
+    if (full.empty() || !readImageSize(full, width, height) || !validSize(width, height)) {
+        return createWithFile(path);
+    }
+    auto* texture = new Texture2D();
+    texture->_width = width;
+    texture->_height = height;
+    texture->setSourcePath(full);
+    texture->autorelease();
+    return texture;
+}
+
 Texture2D::~Texture2D() {
     if (destroyHandle && rendererHandle) destroyHandle(rendererHandle);
     std::vector<ReleaseListener> listeners = std::move(_releaseListeners);
@@ -115,9 +129,12 @@ const std::vector<uint8_t>& Texture2D::getRGBA() const {
 
 const uint8_t* Texture2D::getAlphaMask() const {
     if (_alpha.empty() && _width > 0 && _height > 0) {
+        const bool held = !_rgba.empty();
         const std::vector<uint8_t>& rgba = getRGBA();
         _alpha.resize(static_cast<size_t>(_width) * static_cast<size_t>(_height));
         for (size_t i = 0; i < _alpha.size(); ++i) _alpha[i] = rgba[i * 4 + 3];
+        // Decoded only for the mask: the pixels go again.
+        if (!held && _fromFile) std::vector<uint8_t>().swap(_rgba);
     }
     return _alpha.data();
 }

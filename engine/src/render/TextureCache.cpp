@@ -66,7 +66,10 @@ Texture2D* TextureCache::addImage(const std::string& fileOrPath) {
     }
     auto it = _textures.find(full);
     if (it != _textures.end()) return it->second.get();
-    Texture2D* texture = Texture2D::createWithFile(full);
+    // With nobody taking the pixels, a picture loaded here is decoded only
+    // if its pixels are asked for (a pixel test, a screenshot).
+    Texture2D* texture = _releasePixelsOnLoad ? Texture2D::createWithFileDeferred(full)
+                                              : Texture2D::createWithFile(full);
     if (!texture) return nullptr;
     if (_releasePixelsOnLoad) texture->releasePixels();
     _textures[full] = texture;
