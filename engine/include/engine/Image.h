@@ -15,7 +15,7 @@ struct ImageData {
     std::vector<uint8_t> rgba;
 };
 
-/// Decodes an image file (PNG, JPEG, ... anything SDL_image reads) from a
+/// Decodes an image file (PNG or JPEG, told apart by their first bytes) from a
 /// path as given (no search paths). Logs nothing, so it may run on any
 /// thread; on failure `error` (when given) says why.
 [[nodiscard]] std::optional<ImageData> loadImage(const std::string& path,

@@ -1,7 +1,8 @@
 #include "engine/WindowShell.h"
 
+#include "engine/Image.h"
+
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -17,6 +18,7 @@
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/HeadlessShell.h"
+#include "engine/Image.h"
 #include "engine/KeypadDispatcher.h"
 #include "engine/Log.h"
 #include "engine/MainThreadQueue.h"
@@ -151,13 +153,22 @@ bool WindowShell::open() {
 
     if (!_options.iconPath.empty()) {
         std::string path = FileUtils::getInstance().fullPathForFilename(_options.iconPath);
-        SDL_Surface* icon = path.empty() ? nullptr : IMG_Load(path.c_str());
-        if (icon) {
-            SDL_SetWindowIcon(window, icon);
-            SDL_FreeSurface(icon);
+        std::string why = "not found";
+        std::optional<ImageData> icon;
+        if (!path.empty()) icon = loadImage(path, &why);
+        // SDL only reads the pixels; the surface wraps the decoded buffer.
+        SDL_Surface* surface =
+            icon ? SDL_CreateRGBSurfaceWithFormatFrom(icon->rgba.data(), icon->width,
+                                                      icon->height, 32, icon->width * 4,
+                                                      SDL_PIXELFORMAT_RGBA32)
+                 : nullptr;
+        if (surface) {
+            SDL_SetWindowIcon(window, surface);
+            SDL_FreeSurface(surface);
         } else {
+            if (icon) why = SDL_GetError();
             logWarning("window: icon '%s' %s; the window has the default icon",
-                       _options.iconPath.c_str(), path.empty() ? "not found" : IMG_GetError());
+                       _options.iconPath.c_str(), why.c_str());
         }
     }
 

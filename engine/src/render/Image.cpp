@@ -1,13 +1,14 @@
 #include "engine/Image.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
+#include <jpeglib.h>
+#include <png.h>
 
+#include <csetjmp>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <limits>
-#include <mutex>
+#include <memory>
 
 #include "engine/Log.h"
 
@@ -30,18 +31,17 @@ std::string sizeText(long long width, long long height) {
     return "unsupported size " + std::to_string(width) + "x" + std::to_string(height);
 }
 
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using File = std::unique_ptr<std::FILE, FileCloser>;
+
 // The size a PNG file's header declares, read before anything is decoded
 // (a hostile header would otherwise cost its whole decode first). False
-// when the file is not a PNG; other formats are checked after decoding.
-bool readPngHeaderSize(const std::string& path, long long& width, long long& height) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) return false;
-    unsigned char head[24];
-    const size_t got = std::fread(head, 1, sizeof head, file);
-    std::fclose(file);
+// when the bytes are not a PNG header.
+bool readPngHeaderSize(const unsigned char (&head)[24], long long& width, long long& height) {
     static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    if (got < sizeof head || std::memcmp(head, kSignature, 8) != 0 ||
-        std::memcmp(head + 12, "IHDR", 4) != 0) {
+    if (std::memcmp(head, kSignature, 8) != 0 || std::memcmp(head + 12, "IHDR", 4) != 0) {
         return false;
     }
     auto bigEndian = [&head](int at) {
@@ -53,11 +53,91 @@ bool readPngHeaderSize(const std::string& path, long long& width, long long& hei
     return true;
 }
 
-void initImageLibrary() {
-    // IMG_Init is not thread-safe; decoders would otherwise initialise lazily
-    // from whichever thread loads first.
-    static std::once_flag once;
-    std::call_once(once, [] { IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG); });
+std::optional<ImageData> decodePng(std::FILE* file, std::string& why) {
+    png_image png;
+    std::memset(&png, 0, sizeof png);
+    png.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_stdio(&png, file)) {
+        why = png.message;
+        return std::nullopt;
+    }
+    if (!sizeAccepted(png.width, png.height)) {
+        why = sizeText(png.width, png.height);
+        png_image_free(&png);
+        return std::nullopt;
+    }
+    png.format = PNG_FORMAT_RGBA;
+    ImageData image;
+    image.width = static_cast<int>(png.width);
+    image.height = static_cast<int>(png.height);
+    image.rgba.resize(PNG_IMAGE_SIZE(png));
+    if (!png_image_finish_read(&png, nullptr, image.rgba.data(), 0, nullptr)) {
+        why = png.message;
+        png_image_free(&png);
+        return std::nullopt;
+    }
+    return image;
+}
+
+// libjpeg reports errors through a callback that must not return.
+struct JpegError {
+    jpeg_error_mgr manager;
+    std::jmp_buf jump;
+    char message[JMSG_LENGTH_MAX];
+};
+
+void jpegFail(j_common_ptr info) {
+    auto* error = reinterpret_cast<JpegError*>(info->err);
+    info->err->format_message(info, error->message);
+    std::longjmp(error->jump, 1);
+}
+
+void jpegQuiet(j_common_ptr, int) {}
+
+// Only plain data lives between setjmp and longjmp here, so nothing with a
+// destructor is skipped by the jump.
+bool decodeJpegInto(std::FILE* file, ImageData& image, std::string& why) {
+    jpeg_decompress_struct info;
+    JpegError error;
+    info.err = jpeg_std_error(&error.manager);
+    error.manager.error_exit = jpegFail;
+    error.manager.emit_message = jpegQuiet;
+    error.message[0] = '\0';
+    if (setjmp(error.jump)) {
+        why = error.message;
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
+    jpeg_create_decompress(&info);
+    jpeg_stdio_src(&info, file);
+    jpeg_read_header(&info, TRUE);
+    if (!sizeAccepted(info.image_width, info.image_height)) {
+        why = sizeText(info.image_width, info.image_height);
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
+    info.out_color_space = JCS_RGB;
+    jpeg_start_decompress(&info);
+    image.width = static_cast<int>(info.output_width);
+    image.height = static_cast<int>(info.output_height);
+    image.rgba.assign(static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 4,
+                      255);
+    // Each row is decoded as RGB into the first three quarters of its RGBA
+    // row, then spread out from the right so nothing unread is overwritten.
+    while (info.output_scanline < info.output_height) {
+        unsigned char* row = image.rgba.data() + static_cast<size_t>(info.output_scanline) * image.width * 4;
+        JSAMPROW rows[1] = {row};
+        jpeg_read_scanlines(&info, rows, 1);
+        for (int x = image.width - 1; x >= 0; --x) {
+            row[x * 4 + 2] = row[x * 3 + 2];
+            row[x * 4 + 1] = row[x * 3 + 1];
+            row[x * 4 + 0] = row[x * 3 + 0];
+            row[x * 4 + 3] = 255;
+        }
+    }
+    jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
+    return true;
 }
 
 }  // namespace
@@ -68,37 +148,26 @@ std::optional<ImageData> loadImage(const std::string& path, std::string* error) 
         return std::nullopt;
     };
     if (path.empty()) return fail("empty file name");
-    initImageLibrary();
+    File file(std::fopen(path.c_str(), "rb"));
+    if (!file) return fail("cannot open '" + path + "': " + std::strerror(errno));
+    unsigned char head[24] = {};
+    const size_t got = std::fread(head, 1, sizeof head, file.get());
+    std::rewind(file.get());
 
-    if (long long w = 0, h = 0; readPngHeaderSize(path, w, h) && !sizeAccepted(w, h)) {
-        return fail(sizeText(w, h));
+    std::string why;
+    if (got == sizeof head) {
+        if (long long w = 0, h = 0; readPngHeaderSize(head, w, h)) {
+            if (!sizeAccepted(w, h)) return fail(sizeText(w, h));
+            auto image = decodePng(file.get(), why);
+            return image ? image : fail(why);
+        }
     }
-    SDL_Surface* loaded = IMG_Load(path.c_str());
-    if (!loaded) return fail(IMG_GetError());
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-    if (!rgba) return fail(std::string("cannot convert to RGBA: ") + SDL_GetError());
-
-    if (!sizeAccepted(rgba->w, rgba->h)) {
-        const std::string why = sizeText(rgba->w, rgba->h);
-        SDL_FreeSurface(rgba);
-        return fail(why);
+    if (got >= 3 && head[0] == 0xFF && head[1] == 0xD8 && head[2] == 0xFF) {
+        ImageData image;
+        if (!decodeJpegInto(file.get(), image, why)) return fail(why);
+        return image;
     }
-
-    ImageData image;
-    image.width = rgba->w;
-    image.height = rgba->h;
-    const size_t rowBytes = static_cast<size_t>(image.width) * 4;
-    image.rgba.resize(rowBytes * static_cast<size_t>(image.height));
-    SDL_LockSurface(rgba);
-    const auto* src = static_cast<const uint8_t*>(rgba->pixels);
-    for (int y = 0; y < image.height; ++y) {
-        std::memcpy(image.rgba.data() + rowBytes * static_cast<size_t>(y),
-                    src + static_cast<size_t>(rgba->pitch) * static_cast<size_t>(y), rowBytes);
-    }
-    SDL_UnlockSurface(rgba);
-    SDL_FreeSurface(rgba);
-    return image;
+    return fail("not a PNG or JPEG file");
 }
 
 bool readImageSize(const std::string& path, int& width, int& height) {
@@ -150,19 +219,16 @@ bool savePNG(const std::string& path, const uint8_t* rgba, int width, int height
         logError("savePNG: '%s': width %d too large; nothing written", path.c_str(), width);
         return false;
     }
-    initImageLibrary();
-    // SDL only reads the pixels; the surface wraps the caller's buffer.
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
-        const_cast<uint8_t*>(rgba), width, height, 32, width * 4, SDL_PIXELFORMAT_RGBA32);
-    if (!surface) {
-        logError("savePNG: '%s': %s; nothing written", path.c_str(), SDL_GetError());
-        return false;
-    }
+    png_image png;
+    std::memset(&png, 0, sizeof png);
+    png.version = PNG_IMAGE_VERSION;
+    png.width = static_cast<png_uint_32>(width);
+    png.height = static_cast<png_uint_32>(height);
+    png.format = PNG_FORMAT_RGBA;
     const std::string temp = path + ".part";
-    const int saved = IMG_SavePNG(surface, temp.c_str());
-    SDL_FreeSurface(surface);
-    if (saved != 0) {
-        logError("savePNG: '%s': %s; nothing written", path.c_str(), IMG_GetError());
+    if (!png_image_write_to_file(&png, temp.c_str(), 0, rgba, width * 4, nullptr)) {
+        logError("savePNG: '%s': %s; nothing written", path.c_str(), png.message);
+        png_image_free(&png);
         std::remove(temp.c_str());
         return false;
     }
