@@ -53,6 +53,14 @@ bool readPngHeaderSize(const unsigned char (&head)[24], long long& width, long l
     return true;
 }
 
+// The same, read from the start of a file.
+bool readPngHeaderSize(const std::string& path, long long& width, long long& height) {
+    File file(std::fopen(path.c_str(), "rb"));
+    unsigned char head[24] = {};
+    if (!file || std::fread(head, 1, sizeof head, file.get()) != sizeof head) return false;
+    return readPngHeaderSize(head, width, height);
+}
+
 std::optional<ImageData> decodePng(std::FILE* file, std::string& why) {
     png_image png;
     std::memset(&png, 0, sizeof png);
