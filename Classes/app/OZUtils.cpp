@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -33,6 +34,7 @@ TextTable& textTable() {
 }
 
 OZUtils::CollisionMethod g_collisionMethod = OZUtils::CollisionMethod::Direct;
+OZUtils::PixelStepTally* g_pixelStepTally = nullptr;
 
 }  // namespace
 
@@ -688,7 +690,19 @@ bool OZUtils::isCollisionBetweenSprite(Sprite* first, Sprite* second, CollisionM
     box.top = std::min(int(a.getMaxY()), int(b.getMaxY()));
     if (box.width() <= 0 || box.height() <= 0) return false;
 
-    return method == CollisionMethod::RenderTexture
-               ? pixelsTouchRendered(placedFirst, placedSecond, box)
-               : pixelsTouchDirect(placedFirst, placedSecond, box);
+    const auto pixelStep = [&] {
+        return method == CollisionMethod::RenderTexture
+                   ? pixelsTouchRendered(placedFirst, placedSecond, box)
+                   : pixelsTouchDirect(placedFirst, placedSecond, box);
+    };
+    if (!g_pixelStepTally) return pixelStep();
+    const auto start = std::chrono::steady_clock::now();
+    const bool touch = pixelStep();
+    g_pixelStepTally->time += std::chrono::steady_clock::now() - start;
+    ++g_pixelStepTally->steps;
+    return touch;
+}
+
+void OZUtils::setPixelStepTally(PixelStepTally* tally) {
+    g_pixelStepTally = tally;
 }

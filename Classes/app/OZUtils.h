@@ -2,6 +2,7 @@
 // Shared helpers: the text table, string replacement, safe text formats,
 // the pixel-exact sprite collision test and the day stamp.
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,16 @@ class OZUtils {
     /// The pixel step alone by one method (the early answers still apply).
     static bool isCollisionBetweenSprite(engine::Sprite* first, engine::Sprite* second,
                                          CollisionMethod method);
+
+    /// Time spent in the pixel step (the alpha test over the boxes'
+    /// intersection, once the box tests have not answered), for benchmarks:
+    /// while a sink is set, each such step adds its steady-clock duration and
+    /// one to the count. Null (the default) costs one test per pixel step.
+    struct PixelStepTally {
+        std::chrono::nanoseconds time{0};
+        long steps = 0;
+    };
+    static void setPixelStepTally(PixelStepTally* tally);
 
     /// Today's stamp "<years since 1900> <month from 0>-<day>" from
     /// engine::Clock, e.g. "113 1-4" on 4 February 2013.
