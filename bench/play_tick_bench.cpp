@@ -2,9 +2,9 @@
 // play timers, spawning and the hit detection of bullets and nets — with
 // sixty fish on screen, thirty bullets frozen mid-flight and ten open nets.
 // Between ticks, outside the timed region, caught and surplus fish leave,
-// the sea is topped up again (new fish placed on screen), bullets that hit
-// are replaced and the resolved nets give way to ten fresh open ones, so
-// every tick sees the same load.
+// the sea is topped up again, bullets that hit are replaced, the resolved
+// nets give way to ten fresh open ones, and fish, bullets and nets are put
+// back on one fixed layout over the screen, so every tick sees the same load.
 //
 // BM_PlayTick is the tick's cost with nothing measured inside it.
 // BM_PlayTickPixelShare runs the same tick with OZUtils' pixel step tally
@@ -51,8 +51,11 @@ engine::Vec2 somewhereOnScreen() {
     return {static_cast<float>(40 + lrand48() % 880), static_cast<float>(100 + lrand48() % 500)};
 }
 
-// Puts the sea, the bullets and the nets back to the benchmark's load.
+// Puts the sea, the bullets and the nets back to the benchmark's load. The
+// layout is the same every time (one seed): fish, bullets and nets keep
+// their places by their order, so misses do not pile up in empty water.
 void refill(OZFishController* fish, OZNetController* nets) {
+    srand48(7);
     int kept = 0;
     for (OZFishNode* one : fish->getAllFish().snapshot()) {
         if (one->isCatch() || kept >= kFish) {
@@ -63,13 +66,15 @@ void refill(OZFishController* fish, OZNetController* nets) {
     }
     for (int tries = 0; tries < 4 * kFish && fish->getFishCount() < kFish; ++tries) {
         fish->addFish(fish->getFishType());
-        OZFishNode* added = fish->getAllFish().back();
-        added->stopAllActions();
-        added->setPosition(somewhereOnScreen());
+    }
+    for (OZFishNode* one : fish->getAllFish()) {
+        one->stopAllActions();
+        one->setPosition(somewhereOnScreen());
     }
     for (int i = int(nets->getAllBullet().size()); i < kBullets; ++i) {
-        nets->addBullet(1 + i % 7, somewhereOnScreen(), -60.0f + 4.0f * static_cast<float>(i));
-        OZNetNode* bullet = nets->getAllBullet().back();
+        nets->addBullet(1 + i % 7, {480, 600}, -60.0f + 4.0f * static_cast<float>(i));
+    }
+    for (OZNetNode* bullet : nets->getAllBullet()) {
         bullet->stopAllActions();
         bullet->setPosition(somewhereOnScreen());
     }
@@ -108,8 +113,6 @@ void playTicks(benchmark::State& state, bool tallyPixelSteps) {
         }
         shell.step();
     }
-    for (OZFishNode* one : fish->getAllFish()) one->stopAllActions();
-    srand48(7);
 
     OZUtils::PixelStepTally tally;
     if (tallyPixelSteps) OZUtils::setPixelStepTally(&tally);
