@@ -1,5 +1,6 @@
 #pragma once
-// One card of the mission screen: the task's icon and text and, by tab and
+// One card of the mission screen: the task's icon, its name, its goal, its
+// progress ("done/target" over its conditions) and its reward and, by tab and
 // state, a completion mark, a start button for an open timed task, or a
 // lock over an achievement not yet earned.
 //
@@ -24,6 +25,7 @@ class Sprite;
 class OZMissionCell : public engine::Layer {
   public:
     static constexpr const char* kBackground = "task_ItemBg.png";
+    static constexpr const char* kIconRing = "task_IconRing.png";
     static constexpr const char* kDefaultIcon = "Archivelogo.png";
     static constexpr const char* kDoneMark = "right.png";
     static constexpr const char* kLock = "ArchiveLock.png";
@@ -37,8 +39,18 @@ class OZMissionCell : public engine::Layer {
     bool init() override;
 
     /// Fills the card from a task record ({"tid", "tstate", "taskcfg":
-    /// {"taskbasecfg": row}}); taskTab is true on the tasks tab.
+    /// {"taskbasecfg": row, "conditioncfg": rows}}); taskTab is true on the
+    /// tasks tab. Progress is read from the task data's "conditions".
     void setData(const engine::ValueMap& record, bool taskTab);
+
+    /// A task's progress summed over its conditions: each counts up to its
+    /// "maxvalue", a finished one as its whole target, a done task as done.
+    struct Progress {
+        int done = 0;
+        int target = 0;
+    };
+    static Progress taskProgress(const engine::ValueMap& record,
+                                 const engine::ValueMap* conditionStates);
     /// The start button.
     void doCallback(engine::Ref* sender);
 
@@ -48,6 +60,12 @@ class OZMissionCell : public engine::Layer {
     const std::string& getTaskId() const { return _taskId; }
     engine::Sprite* getIcon() const { return _icon.get(); }
     engine::Label* getTextLabel() const { return _label.get(); }
+    /// The task's goal ("tasktip"); empty when the name line already shows it.
+    engine::Label* getGoalLabel() const { return _goalLabel.get(); }
+    /// "TASK_PROGRESS", when the task has a counted goal.
+    engine::Label* getProgressLabel() const { return _progressLabel.get(); }
+    /// "TASK_REWARD", the task's award gold.
+    engine::Label* getRewardLabel() const { return _rewardLabel.get(); }
     /// Null unless the card shows a start button.
     engine::Menu* getStartMenu() const { return _startMenu.get(); }
     /// Null unless the card shows the completion mark.
@@ -61,10 +79,14 @@ class OZMissionCell : public engine::Layer {
   private:
     void clearState();
     void showIcon(const std::string& icon);
+    void showTexts(const engine::ValueMap& record);
 
     std::string _taskId;
     engine::RefPtr<engine::Sprite> _icon;
     engine::RefPtr<engine::Label> _label;
+    engine::RefPtr<engine::Label> _goalLabel;
+    engine::RefPtr<engine::Label> _progressLabel;
+    engine::RefPtr<engine::Label> _rewardLabel;
     engine::RefPtr<engine::Menu> _startMenu;
     engine::RefPtr<engine::Sprite> _doneMark;
     engine::RefPtr<engine::Sprite> _lock;

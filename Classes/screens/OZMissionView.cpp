@@ -194,7 +194,9 @@ void OZMissionView::loadData() {
     _container->removeAllChildren();
     const engine::ValueVector& list = _tasksTabActive ? _taskList : _achievementList;
     const int n = static_cast<int>(list.size());
-    const float height = static_cast<float>((n + 1) / 2) * kRowHeight;
+    // Rows grow with the cards (the UI scale).
+    const float row = kRowHeight * DataEnvironment::sharedData()->getScaleX();
+    const float height = static_cast<float>((n + 1) / 2) * row;
     _scrollView->setContentSize(engine::Size(_container->getContentSize().width, height));
 
     const float W = engine::Director::getInstance().getWinSize().width;
@@ -203,9 +205,9 @@ void OZMissionView::loadData() {
         if (!cell) continue;
         // Rows of two from the top: left on even i, right on odd i.
         if (i % 2 == 0) {
-            cell->setPosition(0, static_cast<float>((n - 1 - i) / 2) * kRowHeight);
+            cell->setPosition(0, static_cast<float>((n - 1 - i) / 2) * row);
         } else {
-            cell->setPosition(W / 2 - 25, static_cast<float>((n - i) / 2) * kRowHeight);
+            cell->setPosition(W / 2 - 25, static_cast<float>((n - i) / 2) * row);
         }
         _container->addChild(cell);
         cell->setData(list[static_cast<size_t>(i)].asMap(), _tasksTabActive);

@@ -28,7 +28,7 @@ class ScrollView;
 class OZMissionView : public engine::Layer {
   public:
     static constexpr const char* kBackground = "task_bg.png";
-    static constexpr float kRowHeight = 150.0f;
+    static constexpr float kRowHeight = 176.0f;
 
     static OZMissionView* create();
     ~OZMissionView() override;

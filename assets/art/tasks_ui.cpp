@@ -85,18 +85,21 @@ Canvas cardBackground() {
     cairo_set_line_width(cr, 3);
     setColor(cr, hex(0xC8964A));
     cairo_stroke(cr);
+    return c;
+}
+
+// The round plate behind a card's icon: its own picture, so it stays round
+// however the card is stretched.
+Canvas iconRing() {
+    Canvas c(90, 90);
+    cairo_t* cr = c.cr();
     cairo_new_path(cr);
-    cairo_arc(cr, 50, 63, 42, 0, 2 * kPi);
-    setRadial(cr, 50, 63, 10, 50, 63, 42, {{0, hex(0xFFFFFF)}, {1, hex(0xF0D8A0)}});
+    cairo_arc(cr, 45, 45, 42, 0, 2 * kPi);
+    setRadial(cr, 45, 45, 10, 45, 45, 42, {{0, hex(0xFFFFFF)}, {1, hex(0xF0D8A0)}});
     cairo_fill_preserve(cr);
     cairo_set_line_width(cr, 2.5);
     setColor(cr, hex(0xD8A858));
     cairo_stroke(cr);
-    for (int i = 0; i < 3; ++i) {
-        starPath(cr, 118 + i * 16, 20, 5, 2, 5);
-        setColor(cr, hex(0xF0B840));
-        cairo_fill(cr);
-    }
     return c;
 }
 
@@ -188,6 +191,7 @@ void drawTaskScreens(Catalog& catalog) {
     catalog.addImage("FinishTabed.png", tab(false));
     catalog.addImage("UnSelectedSeg.png", tab(true));
     catalog.addImage("task_ItemBg.png", cardBackground());
+    catalog.addImage("task_IconRing.png", iconRing());
     catalog.addImage("ArchiveLock.png", cardLock());
     catalog.addImage("Archivelogo.png", achievementLogo());
     catalog.addImage("Ac.png", startButton(false));

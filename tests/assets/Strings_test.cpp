@@ -53,6 +53,8 @@ const FormatCase kFormats[] = {
     {"PURCHASE_MAGIC3", "d"},  // ice items
     {"SCREENSHOT_SAVED", "s"}, // where the F12 picture went
     {"SHOT_COST", "d"},        // gold one shot of the cannon costs
+    {"TASK_PROGRESS", "dd"},   // a mission card's count so far, its target
+    {"TASK_REWARD", "d"},      // a mission card's award gold
 };
 
 // Names the case in test output instead of dumping its bytes.

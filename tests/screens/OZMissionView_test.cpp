@@ -155,14 +155,15 @@ TEST_F(MissionScreenTest, FiveTasksFillRowsOfTwoFromTheTop) {
     std::vector<Vec2> positions;
     for (OZMissionCell* cell : cards()) positions.push_back(cell->getPosition());
     const float right = kWinW / 2 - 25;
-    EXPECT_EQ(positions, (std::vector<Vec2>{Vec2(0, 300), Vec2(right, 300), Vec2(0, 150),
-                                            Vec2(right, 150), Vec2(0, 0)}));
-    EXPECT_FLOAT_EQ(view->getContainer()->getContentSize().height, 450);
+    const float row = OZMissionView::kRowHeight;
+    EXPECT_EQ(positions, (std::vector<Vec2>{Vec2(0, 2 * row), Vec2(right, 2 * row), Vec2(0, row),
+                                            Vec2(right, row), Vec2(0, 0)}));
+    EXPECT_FLOAT_EQ(view->getContainer()->getContentSize().height, 3 * row);
 
     // The top row shows at the top of the list.
     engine::ScrollView* scroll = view->getScrollView();
     const float viewTop = scroll->convertToWorldSpace(Vec2(0, scroll->getViewSize().height)).y;
-    EXPECT_FLOAT_EQ(view->getContainer()->convertToWorldSpace(Vec2(0, 450)).y, viewTop);
+    EXPECT_FLOAT_EQ(view->getContainer()->convertToWorldSpace(Vec2(0, 3 * row)).y, viewTop);
     EXPECT_EQ(scroll->getViewSize(), engine::Size(kWinW - 23, kWinH - 160));
     EXPECT_EQ(scroll->convertToWorldSpace(Vec2(0, 0)), Vec2(0, 28));
     EXPECT_TRUE(data()->isNotTouchMainLayer());
@@ -201,6 +202,87 @@ INSTANTIATE_TEST_SUITE_P(Tasks, MissionCardTest,
                                            CardCase{"4", "Marathon", false, false}),
                          [](const auto& info) { return std::string("Task") + info.param.tid; });
 
+/// Sets a condition's count so far in the task data, as the conditions write it.
+void setProgress(const std::string& tcid, const char* value, const char* finished = "0") {
+    engine::ValueMap& record = OZTaskDataModel::sharedInstance()
+                                   ->getData()
+                                   ->getValue()
+                                   .asMap()[taskKey::kConditions]
+                                   .asMap()[tcid]
+                                   .asMap();
+    record[taskKey::kValue] = engine::Value(value);
+    record[taskKey::kFinished] = engine::Value(finished);
+}
+
+TEST_F(MissionScreenTest, CardsShowGoalProgressAndRewardFromTheTaskData) {
+    setProgress("6", "37");
+    setProgress("4", "250");      // counted past the target: shows the target
+    setProgress("2", "5", "1");   // finished: its whole target
+    open();
+    struct Expected {
+        const char* tid;
+        const char* name;
+        const char* goal;
+        const char* progress;
+        const char* reward;
+    };
+    for (const Expected& e : {
+             Expected{"6", "Sharpshooter", "Fire 50 shots.", "37/100", "Reward: 10 gold"},
+             Expected{"4", "Marathon", "Play for 2 minutes.", "100/100", "Reward: 20 gold"},
+             Expected{"2", "Spend 100 gold.", "", "100/100", "Reward: 20 gold"},
+             Expected{"0", "Clown Catcher", "Catch 3 clownfish.", "100/100", "Reward: 50 gold"},
+             Expected{"1", "Minnow Rush", "Catch 2 minnows in 90 seconds!",
+                      "0/2", "Reward: 30 gold"},
+         }) {
+        SCOPED_TRACE(e.tid);
+        OZMissionCell* cell = card(e.tid);
+        ASSERT_NE(cell, nullptr);
+        EXPECT_EQ(cell->getTextLabel()->getString(), e.name);
+        EXPECT_EQ(cell->getGoalLabel()->getString(), e.goal);
+        EXPECT_EQ(cell->getProgressLabel()->getString(), e.progress);
+        EXPECT_EQ(cell->getRewardLabel()->getString(), e.reward);
+        // The lines, top to bottom, all on the card and none cut off.
+        const std::vector<engine::Label*> lines{cell->getTextLabel(), cell->getGoalLabel(),
+                                                cell->getProgressLabel(), cell->getRewardLabel()};
+        for (size_t i = 1; i < lines.size(); ++i) {
+            EXPECT_LE(lines[i]->getBoundingBox().getMaxY(), lines[i - 1]->getBoundingBox().getMinY());
+        }
+        for (engine::Label* label : lines) {
+            const engine::Rect box = label->getBoundingBox();
+            EXPECT_GE(box.getMinY(), 0);
+            EXPECT_LE(box.getMaxY(), cell->getCardHeight());
+            EXPECT_LE(label->getTextRect().size.height, label->getDimensions().height + 1);
+        }
+        // The progress line stops short of the done mark or start button.
+        if (engine::Node* corner = cell->getDoneMark() ? static_cast<engine::Node*>(cell->getDoneMark())
+                                   : cell->getStartMenu() ? cell->getStartMenu()->getChildren()[0]
+                                                          : nullptr) {
+            const engine::Rect mark = corner->getBoundingBox();
+            const float left = corner == cell->getDoneMark()
+                                   ? mark.getMinX()
+                                   : cell->getStartMenu()->getPositionX() + mark.getMinX();
+            EXPECT_LE(cell->getProgressLabel()->getBoundingBox().getMaxX(), left);
+            EXPECT_LE(cell->getRewardLabel()->getBoundingBox().getMaxX(), left);
+        }
+    }
+}
+
+TEST_F(MissionScreenTest, TheLockOfAnAchievementNeverHidesItsTexts) {
+    setProgress("5", "64");
+    open();
+    tap(view->getRightTab());
+    OZMissionCell* cell = card("5");
+    ASSERT_NE(cell, nullptr);
+    ASSERT_NE(cell->getLock(), nullptr);
+    EXPECT_EQ(cell->getGoalLabel()->getString(), "Spend 1000 gold.");
+    EXPECT_EQ(cell->getProgressLabel()->getString(), "64/100");
+    EXPECT_EQ(cell->getRewardLabel()->getString(), "Reward: 100 gold");
+    for (engine::Label* label : {cell->getTextLabel(), cell->getGoalLabel(),
+                                 cell->getProgressLabel(), cell->getRewardLabel()}) {
+        EXPECT_GT(label->getZOrder(), cell->getLock()->getZOrder());
+    }
+}
+
 TEST_F(MissionScreenTest, IconsComeFromTheTaskOrFallBackToTheLogo) {
     engine::ScopedLogCapture capture;
     open();
@@ -237,7 +319,8 @@ TEST_F(MissionScreenTest, TheAchievementsTabLocksWhatIsNotEarned) {
     EXPECT_EQ(card("3")->getLock(), nullptr) << "earned";
     engine::Sprite* lock = card("5")->getLock();
     ASSERT_NE(lock, nullptr);
-    EXPECT_EQ(lock->getPosition(), Vec2(kWinW / 4 + 10, lock->getContentSize().height / 2));
+    EXPECT_EQ(lock->getPosition(), Vec2(kWinW / 4 + 10, card("5")->getCardHeight() / 2));
+    EXPECT_FLOAT_EQ(lock->getScaleY() * lock->getContentSize().height, card("5")->getCardHeight());
     EXPECT_FLOAT_EQ(lock->getScaleX() * lock->getContentSize().width, kWinW / 2 - 60);
     for (OZMissionCell* cell : cards()) {
         EXPECT_EQ(cell->getDoneMark(), nullptr);
