@@ -3,10 +3,12 @@
 #include <SDL.h>
 
 #include "app/AdsAndroid.h"
+#include "app/DataEnvironment.h"
 #include "app/OZTopPopup.h"
 #include "app/OZUtils.h"
 #include "engine/Director.h"
 #include "engine/Label.h"
+#include "engine/Layer.h"
 #include "engine/Log.h"
 #include "engine/MainThreadQueue.h"
 #include "engine/Scene.h"
@@ -15,7 +17,8 @@
 namespace {
 
 constexpr const char* kFollowKey = "desktop.banner.follow";
-// The banner follows scene changes; a quarter second is soon enough.
+// A banner whose screen has gone is dropped; a quarter second is soon enough
+// (it left the picture with its layer already).
 constexpr float kFollowInterval = 0.25f;
 
 /// Tells the player, on screen, what became of a request the desktop cannot
@@ -46,31 +49,47 @@ void DesktopHost::setAdsVisible(bool show) {
         removeBanner();
         return;
     }
-    if (!_banner) {
-        _banner = engine::LayerColor::create(engine::Color4B{16, 24, 48, 200}, kBannerWidth,
-                                             kBannerHeight);
-        if (!_banner) return;
-        if (engine::Label* text = engine::Label::create("Ad", "Bold", 28.0f)) {
-            text->setPosition(kBannerWidth / 2.0f, kBannerHeight / 2.0f);
-            _banner->addChild(text);
-        }
-        engine::Director::getInstance().getScheduler()->schedule(
-            [this](float) { keepBannerOnRunningScene(); }, this, kFollowKey, kFollowInterval,
-            false);
+    if (_banner) return;
+    engine::Layer* layer = adStripLayer();
+    if (!layer) {
+        engine::logInfo("desktop host: this screen keeps no room for the ad banner");
+        return;
     }
-    keepBannerOnRunningScene();
+    _banner = engine::LayerColor::create(engine::Color4B{16, 24, 48, 200}, kBannerWidth,
+                                         kBannerHeight);
+    if (!_banner) return;
+    if (engine::Label* text = engine::Label::create("Ad", "Bold", 28.0f)) {
+        text->setPosition(kBannerWidth / 2.0f, kBannerHeight / 2.0f);
+        _banner->addChild(text);
+    }
+    // Scaled with the UI, so its text stays readable; top centre of the play
+    // layer, where that screen keeps no title or button.
+    const float s = DataEnvironment::sharedData()->getScaleX();
+    const engine::Size win = engine::Director::getInstance().getWinSize();
+    _banner->setName(kBannerName);
+    _banner->setIgnoreAnchorPointForPosition(false);
+    _banner->setAnchorPoint(engine::Vec2(0.5f, 1.0f));
+    _banner->setScale(s);
+    _banner->setPosition(win.width / 2.0f, win.height);
+    layer->addChild(_banner.get(), OZHostServices::kAdStripZOrder);
+    _bannerLayer = layer;
+    engine::Director::getInstance().getScheduler()->schedule(
+        [this](float) { dropBannerOfAGoneScreen(); }, this, kFollowKey, kFollowInterval, false);
 }
 
-void DesktopHost::keepBannerOnRunningScene() {
-    if (!_banner) return;
-    engine::Director& director = engine::Director::getInstance();
-    engine::Scene* running = director.getRunningScene();
-    if (!running || _banner->getParent() == running) return;
-    // Top centre, where a phone shows its banner.
-    const engine::Size win = director.getWinSize();
-    _banner->removeFromParent();
-    _banner->setPosition(win.width / 2.0f - kBannerWidth / 2.0f, win.height - kBannerHeight);
-    running->addChild(_banner.get(), kBannerZOrder);
+engine::Layer* DesktopHost::adStripLayer() {
+    engine::Scene* running = engine::Director::getInstance().getRunningScene();
+    if (!running) return nullptr;
+    for (engine::Node* child : running->getChildren()) {
+        if (child->getName() != OZHostServices::kAdStripLayerName) continue;
+        if (auto* layer = dynamic_cast<engine::Layer*>(child)) return layer;
+    }
+    return nullptr;
+}
+
+void DesktopHost::dropBannerOfAGoneScreen() {
+    // The strip leaves with its layer; the next screen never shows it.
+    if (_banner && adStripLayer() != _bannerLayer) removeBanner();
 }
 
 void DesktopHost::removeBanner() {
@@ -78,6 +97,7 @@ void DesktopHost::removeBanner() {
     engine::Director::getInstance().getScheduler()->unschedule(kFollowKey, this);
     _banner->removeFromParent();
     _banner = nullptr;
+    _bannerLayer = nullptr;
 }
 
 void DesktopHost::showAdWall() {

@@ -11,7 +11,9 @@
 #include <thread>
 
 #include "AppDelegate.h"
+#include "DesktopHost.h"
 #include "LayoutCheck.h"
+#include "app/AdsAndroid.h"
 #include "app/DataEnvironment.h"
 #include "app/GameTypes.h"
 #include "app/OZSceneManager.h"
@@ -209,6 +211,30 @@ std::vector<State> playStates() {
                           if (!scene) return false;
                           scene->getTopBarController()->getView()->showCallback(nullptr);
                           d.run(0.7f);
+                          return true;
+                      }});
+    // The desktop's ad strip over the play screen, with every button of it
+    // out (the drop-down menu), and put away with the play layer under the
+    // mission list.
+    const auto playWithAdStrip = [](Driver& d) -> GameScene* {
+        GameScene* scene = d.play();
+        if (!scene) return nullptr;
+        // What the play timer asks the host for.
+        AdsAndroid::showAndroidAds(true);
+        auto* host = dynamic_cast<DesktopHost*>(AdsAndroid::getHost());
+        return host && host->getBanner() ? scene : nullptr;
+    };
+    states.push_back({"play-ad-strip", [playWithAdStrip](Driver& d) {
+                          GameScene* scene = playWithAdStrip(d);
+                          if (!scene) return false;
+                          scene->getTopBarController()->getView()->showCallback(nullptr);
+                          d.run(0.7f);
+                          return true;
+                      }});
+    states.push_back({"play-ad-strip-missions", [playWithAdStrip](Driver& d) {
+                          GameScene* scene = playWithAdStrip(d);
+                          if (!scene) return false;
+                          scene->onTask();
                           return true;
                       }});
     states.push_back({"play-settings", [](Driver& d) {

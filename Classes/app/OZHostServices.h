@@ -12,6 +12,14 @@
 
 class OZHostServices {
   public:
+    /// A host that draws its ad strip inside the game's picture puts it only
+    /// on a screen that names a layer of its scene so (the play layer, the
+    /// one screen that asks for ads), along that layer's top centre, where
+    /// the screen keeps no title or button, at kAdStripZOrder: above the
+    /// play, under every dialog, and gone with the layer.
+    static constexpr const char* kAdStripLayerName = "ad-strip-layer";
+    static constexpr int kAdStripZOrder = 300;
+
     virtual ~OZHostServices() = default;
 
     /// Shows or hides the ad banner.

@@ -204,14 +204,17 @@ void OZTopPopup::present(const std::string& image, const std::string& text, bool
     const engine::Size win = engine::Director::getInstance().getWinSize();
     const float w = _panelWidth * _scale;
     const float h = _panelHeight * _scale;
+    // Along the right edge, clear of the level display in the top left; the
+    // panel is drawn kPanelScale wide about its centre, so its right edge
+    // (and the text's) stays on screen at every UI scale.
+    const float x = win.width - w * (1.0f + kPanelScale) / 2.0f - kTextGap * _scale;
     if (fromTop) {
-        // Along the top right, clear of the level display in the top left.
-        const float x = win.width - w * (1.0f + kPanelScale) / 2.0f - kTextGap * _scale;
         setPosition(x, win.height);
         slideTo(x, win.height - h - 3.0f);
     } else {
-        setPosition(win.width, win.height - h - 100.0f);
-        slideTo(win.width - w - 40.0f, win.height - h - 100.0f);
+        const float y = win.height - h - 100.0f * _scale;
+        setPosition(win.width, y);
+        slideTo(x, y);
     }
     scheduleOnce([this](float dt) { close(dt); }, kShowSeconds, kCloseKey);
 }

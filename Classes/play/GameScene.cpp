@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "app/AdsAndroid.h"
+#include "app/OZHostServices.h"
 #include "app/DataEnvironment.h"
 #include "app/OZAudioManager.h"
 #include "app/OZEventBus.h"
@@ -94,6 +95,8 @@ GameScene* GameScene::create() {
 
 bool GameScene::init() {
     if (!engine::Layer::init()) return false;
+    // The one screen that asks for ads keeps room for a host's ad strip.
+    setName(OZHostServices::kAdStripLayerName);
     DataEnvironment* data = DataEnvironment::sharedData();
     // The main menu stores the UI scale; a play scene reached without it
     // (a tool, a test) works it out the same way rather than drawing at 0.

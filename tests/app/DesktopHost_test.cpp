@@ -9,9 +9,11 @@
 #include "app/AdsAndroid.h"
 #include "app/AppTestSupport.h"
 #include "app/OZEvents.h"
+#include "app/OZHostServices.h"
 #include "app/OZTopPopup.h"
 #include "app/OZUtils.h"
 #include "engine/Label.h"
+#include "engine/Layer.h"
 #include "engine/Log.h"
 #include "engine/MainThreadQueue.h"
 #include "engine/Plist.h"
@@ -51,31 +53,51 @@ class DesktopHostTest : public coral::test::SceneGraphTest {
     engine::Scene* scene = nullptr;
 };
 
-TEST_F(DesktopHostTest, BannerShowsAtTheTopOfTheRunningSceneFollowsItAndHides) {
+/// Whether a banner strip lies anywhere under the node.
+bool holdsBanner(const engine::Node* node) {
+    for (const engine::Node* child : node->getChildren()) {
+        if (child->getName() == DesktopHost::kBannerName || holdsBanner(child)) return true;
+    }
+    return false;
+}
+
+/// A scene whose layer keeps room for the ad strip, as the play scene does.
+engine::Layer* addAdStripLayer(engine::Scene* scene) {
+    engine::Layer* layer = engine::Layer::create();
+    layer->setName(OZHostServices::kAdStripLayerName);
+    scene->addChild(layer);
+    return layer;
+}
+
+TEST_F(DesktopHostTest, BannerShowsAtTheTopOfThePlayLayerUnderItsDialogsAndHides) {
     DesktopHost host(false);
     AdsAndroid::setHost(&host);
     engine::ScopedLogCapture log;
+    data()->setScaleX(1.5f);
+    engine::Layer* play = addAdStripLayer(scene);
 
     AdsAndroid::showAndroidAds(true);
     engine::LayerColor* banner = host.getBanner();
     ASSERT_NE(banner, nullptr);
     EXPECT_TRUE(AdsAndroid::isShowAd());
     EXPECT_TRUE(log.contains("desktop host: show the ad banner"));
-    EXPECT_EQ(banner->getParent(), scene);
-    EXPECT_EQ(banner->getZOrder(), DesktopHost::kBannerZOrder);
+    EXPECT_EQ(banner->getParent(), play);
+    EXPECT_EQ(banner->getZOrder(), OZHostServices::kAdStripZOrder);
+    // Top centre of the window, the UI scale times its size.
     const engine::Size win = director().getWinSize();
-    EXPECT_EQ(banner->getPosition(), engine::Vec2(win.width / 2 - DesktopHost::kBannerWidth / 2,
-                                                  win.height - DesktopHost::kBannerHeight));
-    EXPECT_EQ(banner->getContentSize(),
-              engine::Size(DesktopHost::kBannerWidth, DesktopHost::kBannerHeight));
+    const engine::Rect box = banner->getBoundingBox();
+    EXPECT_FLOAT_EQ(box.getMidX(), win.width / 2);
+    EXPECT_FLOAT_EQ(box.getMaxY(), win.height);
+    EXPECT_FLOAT_EQ(box.size.width, 1.5f * DesktopHost::kBannerWidth);
+    EXPECT_FLOAT_EQ(box.size.height, 1.5f * DesktopHost::kBannerHeight);
 
     AdsAndroid::showAndroidAds(true);
     EXPECT_EQ(host.getBanner(), banner) << "showing again keeps the one banner";
 
-    engine::Scene* next = engine::Scene::create();
-    director().replaceScene(next);
-    advance(3);
-    EXPECT_EQ(banner->getParent(), next) << "the banner moves to the new running scene";
+    // The play layer moved away (the mission list) takes the strip along.
+    play->setPosition(0, -win.height);
+    EXPECT_LE(banner->convertToWorldSpace(engine::Vec2(0, DesktopHost::kBannerHeight)).y, 0.0f);
+    play->setPosition(0, 0);
 
     const engine::RefPtr<engine::LayerColor> shown = banner;
     AdsAndroid::showAndroidAds(false);
@@ -85,6 +107,36 @@ TEST_F(DesktopHostTest, BannerShowsAtTheTopOfTheRunningSceneFollowsItAndHides) {
     EXPECT_TRUE(log.contains("desktop host: hide the ad banner"));
     advance(3);
     EXPECT_EQ(shown->getParent(), nullptr) << "a hidden banner does not come back";
+}
+
+TEST_F(DesktopHostTest, BannerNeverShowsOnOrFollowsToAScreenWithoutRoomForIt) {
+    DesktopHost host(false);
+    AdsAndroid::setHost(&host);
+    engine::ScopedLogCapture log;
+
+    // A screen without a layer kept for the strip (a menu, the mission list).
+    AdsAndroid::showAndroidAds(true);
+    EXPECT_EQ(host.getBanner(), nullptr);
+    EXPECT_TRUE(log.contains("keeps no room for the ad banner"));
+    advance(3);
+    EXPECT_EQ(host.getBanner(), nullptr);
+
+    // Shown on a play screen, then the player moves on: to a menu, and from
+    // a second play screen to a third. The strip never reaches the next one.
+    engine::Scene* current = scene;
+    for (bool nextHasRoom : {false, true}) {
+        SCOPED_TRACE(nextHasRoom ? "to another play screen" : "to a menu");
+        addAdStripLayer(current);
+        AdsAndroid::showAndroidAds(true);
+        ASSERT_NE(host.getBanner(), nullptr);
+        engine::Scene* next = engine::Scene::create();
+        if (nextHasRoom) addAdStripLayer(next);
+        director().replaceScene(next);
+        advance(3);
+        EXPECT_EQ(host.getBanner(), nullptr) << "the strip stays with the screen it was shown on";
+        EXPECT_FALSE(holdsBanner(next));
+        current = next;
+    }
 }
 
 TEST_F(DesktopHostTest, RequestsTheDesktopCannotServeSayWhatHappenedOnScreen) {
@@ -232,6 +284,7 @@ TEST_F(DesktopHostTest, DestroyingTheHostUninstallsItAndTakesTheBannerAway) {
     {
         DesktopHost host(false);
         AdsAndroid::setHost(&host);
+        addAdStripLayer(scene);
         AdsAndroid::showAndroidAds(true);
         banner = host.getBanner();
         ASSERT_NE(banner, nullptr);

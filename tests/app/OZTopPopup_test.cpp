@@ -162,8 +162,9 @@ const EntryCase kEntries[] = {
      }},
     {"FromTheRightWhileTheBannerShows", true, "FinishPanelRight.png",
      [](engine::Size s, float, float h) { return engine::Vec2(s.width, s.height - h - 100); },
+     // In to the same right edge as from the top: the text stays on screen.
      [](engine::Size s, float w, float h) {
-         return engine::Vec2(s.width - w - 40, s.height - h - 100);
+         return engine::Vec2(topRightX(s, w), s.height - h - 100);
      },
      [](engine::Size s, float, float h) { return engine::Vec2(s.width + 50, s.height - h - 100); }},
 };

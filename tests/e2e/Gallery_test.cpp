@@ -37,7 +37,7 @@ TEST(GalleryTest, EveryStateAtEverySizeIsShotAndPassesTheLayoutCheck) {
     for (const char* state :
          {"main-menu", "daily-reward-day6", "fishery-4-locked", "help-7", "help-controls", "about",
           "play-loading", "play-store-tools", "play-update-alert", "play-missions-achievements",
-          "play-magic-ice"}) {
+          "play-magic-ice", "play-ad-strip", "play-ad-strip-missions"}) {
         for (const char* size : {"960x640", "1280x720", "800x480", "1920x1080", "2400x1080"}) {
             const std::string file = std::string(state) + "-" + size + ".png";
             EXPECT_TRUE(fs::exists(dir / file)) << file;
