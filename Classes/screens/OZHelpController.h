@@ -44,6 +44,7 @@ class OZHelpController : public engine::Layer {
     void onTouchMoved(engine::Touch* touch) override;
     void onTouchEnded(engine::Touch* touch) override;
     void onTouchCancelled(engine::Touch* touch) override;
+    bool takesScrolls() const override { return true; }
 
     engine::Layer* getContentLayer() const { return _content.get(); }
     engine::Menu* getLeftMenu() const { return _leftMenu.get(); }

@@ -52,6 +52,7 @@ class OZSeeChooseView : public engine::Layer, public engine::ScrollViewDelegate 
     void onTouchMoved(engine::Touch* touch) override;
     void onTouchEnded(engine::Touch* touch) override;
     void onTouchCancelled(engine::Touch* touch) override;
+    bool takesScrolls() const override { return true; }
 
     void scrollViewDidScroll(engine::ScrollView*) override {}
     void scrollViewDidZoom(engine::ScrollView*) override {}

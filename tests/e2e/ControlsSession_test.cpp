@@ -29,18 +29,18 @@ constexpr const char* kFocusFisheryBack = "expect-focus 800 50\n";
 // that press a key or a gamepad button, and their parts of the session.
 struct Device {
     const char* name;
-    std::string press;     // "press" or "pad"
-    std::string hold;      // "hold" or "pad-hold"
-    std::string release;   // "release" or "pad-release"
-    std::string confirm;   // enter / a
+    std::string press;    // "press" or "pad"
+    std::string hold;     // "hold" or "pad-hold"
+    std::string release;  // "release" or "pad-release"
+    std::string confirm;  // enter / a
     std::string down, up, left, right;
-    std::string fire;      // space / a
+    std::string fire;  // space / a
     std::string nextGun, previousGun;
     std::string items[3];
-    std::string menu;      // menu / start
-    std::string back;      // escape / b (off the play screen)
-    std::string playBack;  // escape / back (on the play screen)
-    std::string turnRight; // the command pair that turns right for 0.5 s
+    std::string menu;       // menu / start
+    std::string back;       // escape / b (off the play screen)
+    std::string playBack;   // escape / back (on the play screen)
+    std::string turnRight;  // the command pair that turns right for 0.5 s
 };
 
 std::string turnRightHeld(const Device& d) {
@@ -101,8 +101,8 @@ std::string session(const Device& d) {
          press + d.up + "\n" + press + d.up + "\n" + kFocusStoreButton + press + d.confirm +
          "\n"
          "wait 0.2\n" +
-         press + d.confirm + "\n" + press + d.down + "\n" + press + d.left + "\n" + press +
-         d.left + "\n" + kFocusFirstGold + press + d.confirm +
+         press + d.confirm + "\n" + press + d.down + "\n" + press + d.left + "\n" + press + d.left +
+         "\n" + kFocusFirstGold + press + d.confirm +
          "\n"
          "wait 0.2\n" +
          press + d.back +
@@ -120,12 +120,13 @@ std::string session(const Device& d) {
     return s;
 }
 
-const Device kKeyboard{"keyboard", "press", "hold", "release", "enter", "down", "up", "left",
-                       "right", "space", "e", "q", {"1", "2", "3"}, "menu", "escape", "escape",
-                       "keys"};
-const Device kGamepad{"gamepad", "pad", "pad-hold", "pad-release", "a", "dpad-down", "dpad-up",
-                      "dpad-left", "dpad-right", "a", "rb", "lb", {"x", "y", "b"}, "start", "b",
-                      "back", "stick"};
+const Device kKeyboard{"keyboard", "press",  "hold",  "release", "enter", "down",          "up",
+                       "left",     "right",  "space", "e",       "q",     {"1", "2", "3"}, "menu",
+                       "escape",   "escape", "keys"};
+const Device kGamepad{"gamepad",   "pad",     "pad-hold",      "pad-release", "a",
+                      "dpad-down", "dpad-up", "dpad-left",     "dpad-right",  "a",
+                      "rb",        "lb",      {"x", "y", "b"}, "start",       "b",
+                      "back",      "stick"};
 
 void PrintTo(const Device& device, std::ostream* out) {
     *out << device.name;
@@ -136,8 +137,8 @@ class ControlsSession : public testing::TestWithParam<Device> {};
 TEST_P(ControlsSession, PlaysAWholeSessionThroughTheSamePathsAsTouches) {
     const Device& device = GetParam();
     const std::string dir = coral::test::makeScratchDir(std::string("e2e-controls-") + device.name);
-    const SessionResult run = runSession(dir, device.name, session(device), kNoonDay1,
-                                         {"--sandbox-store"});
+    const SessionResult run =
+        runSession(dir, device.name, session(device), kNoonDay1, {"--sandbox-store"});
     ASSERT_EQ(run.exitCode, 0) << run.output;
 
     // Shots: one, then a held fire button (one at once, two more in 0.6 s

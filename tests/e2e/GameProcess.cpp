@@ -243,9 +243,9 @@ SessionResult runSessionWatched(const std::string& workDir, const std::string& n
     KillCheck check;
     if (killWhen) check = [&killWhen, &base] { return killWhen(readFile(base + ".events")); };
     std::vector<std::string> args = {
-        "--data-dir", workDir + "/data", "--resources", coral::test::resourceDir(), "--fixed-time",
-        std::to_string(fixedTime), "--event-log", base + ".events", "--state-dump",
-        base + ".state", "--script", base + ".script"};
+        "--data-dir",   workDir + "/data",         "--resources", coral::test::resourceDir(),
+        "--fixed-time", std::to_string(fixedTime), "--event-log", base + ".events",
+        "--state-dump", base + ".state",           "--script",    base + ".script"};
     args.insert(args.end(), extraArgs.begin(), extraArgs.end());
     SessionResult result = runGameWatched(args, workDir, check, delayMs);
     readSessionFiles(base + ".state", base + ".events", result);
@@ -289,8 +289,8 @@ void readSessionFiles(const std::string& statePath, const std::string& eventsPat
 
 SessionResult runSessionKilled(const std::string& workDir, const std::string& name,
                                const std::string& script,
-                               const std::function<bool(const std::string&)>& killWhen,
-                               int delayMs, std::time_t fixedTime) {
+                               const std::function<bool(const std::string&)>& killWhen, int delayMs,
+                               std::time_t fixedTime) {
     return runSessionWatched(workDir, name, script, fixedTime, killWhen, delayMs, {});
 }
 

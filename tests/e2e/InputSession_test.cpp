@@ -37,23 +37,22 @@ std::vector<std::string> playVisits(const SessionResult& run) {
 
 TEST(InputSession, BackKeyAfterAboutClosesOnlyTheSettingsPanel) {
     const std::string dir = coral::test::makeScratchDir("e2e-input-about-back");
-    const SessionResult run =
-        runSession(dir, "about-back",
-                   firstStartToFisheries() + enterFirstFishery() +
-                       "key menu\n"
-                       "wait 0.3\n" +
-                       tap(kSettingsAbout) + "wait 0.5\nexpect-scene OZAboutScene\n" +
-                       tap(kAboutClose) +
-                       "wait 0.5\n"
-                       "expect-scene GameScene\n"
-                       // The panel hears this one and closes; the game stays.
-                       "key back\n"
-                       "wait 0.5\n"
-                       "expect-scene GameScene\n"
-                       // With the panel gone the play scene hears the next.
-                       "key back\n"
-                       "wait 0.5\n"
-                       "expect-scene OZSeeChooseScene\n");
+    const SessionResult run = runSession(
+        dir, "about-back",
+        firstStartToFisheries() + enterFirstFishery() +
+            "key menu\n"
+            "wait 0.3\n" +
+            tap(kSettingsAbout) + "wait 0.5\nexpect-scene OZAboutScene\n" + tap(kAboutClose) +
+            "wait 0.5\n"
+            "expect-scene GameScene\n"
+            // The panel hears this one and closes; the game stays.
+            "key back\n"
+            "wait 0.5\n"
+            "expect-scene GameScene\n"
+            // With the panel gone the play scene hears the next.
+            "key back\n"
+            "wait 0.5\n"
+            "expect-scene OZSeeChooseScene\n");
     ASSERT_EQ(run.exitCode, 0) << run.output;
 }
 

@@ -36,8 +36,8 @@ TEST(LoginSession, AClockSetBackNeverPaysAgain) {
         SCOPED_TRACE("visit " + std::to_string(n) + " on day " + std::to_string(visit.day));
         const std::string script = "wait 0.5\n" + tap(kMainStart) + "wait 0.5\nexpect-scene " +
                                    visit.screenAfterStart + "\n";
-        const SessionResult run = runSession(dir, "visit" + std::to_string(n++), script,
-                                             kNoonDay1 + visit.day * kOneDay);
+        const SessionResult run =
+            runSession(dir, "visit" + std::to_string(n++), script, kNoonDay1 + visit.day * kOneDay);
         ASSERT_EQ(run.exitCode, 0) << run.output;
         EXPECT_EQ(run.value("K_USER_GOLD"), visit.gold);
         EXPECT_EQ(run.value("ConLogDay"), visit.boxIndex);

@@ -57,8 +57,8 @@ std::string printedHash(const std::string& output) {
     return at == std::string::npos ? std::string() : output.substr(at + 5, 16);
 }
 
-SessionResult replay(const std::string& dir, const std::string& recording,
-                     const std::string& name, std::vector<std::string> extra = {}) {
+SessionResult replay(const std::string& dir, const std::string& recording, const std::string& name,
+                     std::vector<std::string> extra = {}) {
     std::vector<std::string> args = {"--replay",     recording,
                                      "--resources",  coral::test::resourceDir(),
                                      "--event-log",  dir + "/" + name + ".events",
@@ -169,9 +169,9 @@ TEST(RecordReplay, ARecordingThatCannotBeReplayedSaysWhyAndRunsNothing) {
     ASSERT_EQ(recorded.exitCode, 0) << recorded.output;
     const std::string text = readText(good);
     ASSERT_NE(text.find("version coral-catch "), std::string::npos) << text;
-    const std::string version = text.substr(text.find("version ") + 8,
-                                            text.find('\n', text.find("version ")) -
-                                                text.find("version ") - 8);
+    const std::string version =
+        text.substr(text.find("version ") + 8,
+                    text.find('\n', text.find("version ")) - text.find("version ") - 8);
 
     std::string flipped = text;
     flipped[flipped.find("touch began") + 6] = 'X';

@@ -43,8 +43,8 @@ TEST(SavingFailures, AFileSizeLimitFailsTheSaveInsteadOfEndingTheGame) {
 
     const std::string script = dir + "/limited.script";
     {
-        std::ofstream(script) << "wait 1\n" + tap(kMainStart) + "wait 0.5\n" +
-                                     enterFirstFishery() + shootAt(kTopShots) +
+        std::ofstream(script) << "wait 1\n" + tap(kMainStart) + "wait 0.5\n" + enterFirstFishery() +
+                                     shootAt(kTopShots) +
                                      "background\n"
                                      "wait 1\n"
                                      "foreground\n"
@@ -66,13 +66,13 @@ TEST(SavingFailures, ARepeatedFailureIsLoggedOnce) {
 
     std::string shots;
     for (int i = 0; i < 12; ++i) shots += shootAt(kTopShots, 1.0);
-    const SessionResult run = runSession(dir, "failing",
-                                         "wait 1\n" + tap(kMainStart) + "wait 0.5\n" +
-                                             enterFirstFishery() + shots +
-                                             "background\n"
-                                             "wait 1\n"
-                                             "foreground\n"
-                                             "wait 2\n");
+    const SessionResult run =
+        runSession(dir, "failing",
+                   "wait 1\n" + tap(kMainStart) + "wait 0.5\n" + enterFirstFishery() + shots +
+                       "background\n"
+                       "wait 1\n"
+                       "foreground\n"
+                       "wait 2\n");
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_EQ(count(run.output, "not saved"), 1u) << run.output;
     EXPECT_EQ(engine::plist::readDictionary(dir + "/data/settings.plist").at("K_USER_GOLD").asInt(),

@@ -138,16 +138,11 @@ struct KillInstant {
 
 TEST(TaskDurability, AKilledCompletionIsPaidExactlyOnce) {
     const std::vector<KillInstant> instants = {
-        {"OZEVENT_GAME_ENTER_MAIN_VIEW", 0},
-        {"OZEVENT_COIN_COST", 0},
-        {"OZEVENT_TASKCONDITION_COMPLETE", 0},
-        {"OZEVENT_TASK_COMPLETE", 0},
-        {"OZEVENT_TASK_COMPLETE", 1},
-        {"OZEVENT_TASK_COMPLETE", 3},
-        {"OZEVENT_TASK_COMPLETE", 6},
-        {"OZEVENT_TASK_COMPLETE", 10},
-        {"OZEVENT_TASK_COMPLETE", 20},
-        {"OZEVENT_TASK_COMPLETE", 35},
+        {"OZEVENT_GAME_ENTER_MAIN_VIEW", 0},   {"OZEVENT_COIN_COST", 0},
+        {"OZEVENT_TASKCONDITION_COMPLETE", 0}, {"OZEVENT_TASK_COMPLETE", 0},
+        {"OZEVENT_TASK_COMPLETE", 1},          {"OZEVENT_TASK_COMPLETE", 3},
+        {"OZEVENT_TASK_COMPLETE", 6},          {"OZEVENT_TASK_COMPLETE", 10},
+        {"OZEVENT_TASK_COMPLETE", 20},         {"OZEVENT_TASK_COMPLETE", 35},
         {"OZEVENT_TASK_COMPLETE", 60},
     };
     constexpr int kSeededGold = 500;

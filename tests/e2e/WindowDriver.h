@@ -14,6 +14,8 @@
 #include <string>
 #include <thread>
 
+#include "engine/Node.h"
+
 namespace coral::e2e {
 
 // An Xvfb server of its own for the test's lifetime.
@@ -91,6 +93,20 @@ class Driver {
             SDL_PushEvent(&event);
         }
     }
+    /// Wheel notches at a window point (y down): positive turns towards the
+    /// user (down a list).
+    void wheel(int x, int y, int notchesDown) {
+        SDL_Event event{};
+        event.type = SDL_MOUSEWHEEL;
+        event.wheel.windowID = _window;
+        event.wheel.which = 0;
+        event.wheel.y = -notchesDown;
+        event.wheel.preciseY = static_cast<float>(-notchesDown);
+        event.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+        event.wheel.mouseX = x;
+        event.wheel.mouseY = y;
+        SDL_PushEvent(&event);
+    }
     void plugPad() {
         const int index =
             SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
@@ -122,5 +138,16 @@ class Driver {
     std::multimap<double, std::function<void()>> _actions;
     SDL_Joystick* _pad = nullptr;
 };
+
+/// The first node of type T in the tree under `node`, depth first.
+template <class T>
+T* findNode(engine::Node* node) {
+    if (!node) return nullptr;
+    if (auto* found = dynamic_cast<T*>(node)) return found;
+    for (engine::Node* child : node->getChildren()) {
+        if (T* found = findNode<T>(child)) return found;
+    }
+    return nullptr;
+}
 
 }  // namespace coral::e2e

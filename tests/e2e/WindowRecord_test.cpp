@@ -27,6 +27,7 @@
 #include "app/AdsAndroid.h"
 #include "e2e/GameProcess.h"
 #include "e2e/WindowDriver.h"
+#include "e2e/WindowGame.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/SettingsStore.h"
@@ -41,15 +42,11 @@ namespace fs = std::filesystem;
 TEST(WindowRecord, ASessionRecordedInAWindowReplaysHeadlessToTheSameStateAndEvents) {
     VirtualDisplay display;
     ASSERT_TRUE(display.ready()) << "Xvfb did not start (scripts/setup installs it)";
-    setenv("DISPLAY", display.name().c_str(), 1);
-    unsetenv("SDL_VIDEODRIVER");
+    useDisplay(display);
 
     const std::string dir = coral::test::makeScratchDir("e2e-window-record");
     const std::string recordingPath = dir + "/window.rec";
-    engine::FileUtils& files = engine::FileUtils::getInstance();
-    files.setWritablePath(dir + "/data");
-    engine::SettingsStore::getInstance().setFilePath(files.getWritablePath() + "settings.plist");
-    files.setSearchPaths({coral::test::resourceDir()});
+    useFreshData(dir);
 
     SessionRecording header;
     header.clock = kNoonDay1;
@@ -81,8 +78,14 @@ TEST(WindowRecord, ASessionRecordedInAWindowReplaysHeadlessToTheSameStateAndEven
 
         // The menus by keys, fishery 1 by mouse, then shots by mouse, key
         // and gamepad, the cannon and an item by gamepad.
-        drive.at(0.5, [&] { drive.key(SDLK_DOWN); drive.key(SDLK_RETURN); });
-        drive.at(1.0, [&] { drive.key(SDLK_RETURN); drive.key(SDLK_RETURN); });
+        drive.at(0.5, [&] {
+            drive.key(SDLK_DOWN);
+            drive.key(SDLK_RETURN);
+        });
+        drive.at(1.0, [&] {
+            drive.key(SDLK_RETURN);
+            drive.key(SDLK_RETURN);
+        });
         drive.at(1.5, [&] { drive.click(kFisheryGo.x, 640 - kFisheryGo.y); });
         drive.at(5.5, [&] { drive.click(300, 640 - 350); });
         drive.at(5.8, [&] { drive.key(SDLK_SPACE); });
@@ -129,8 +132,7 @@ TEST(WindowRecord, ASessionRecordedInAWindowReplaysHeadlessToTheSameStateAndEven
     SessionResult replay;
     readSessionFiles(dir + "/replay.state", dir + "/replay.events", replay);
     EXPECT_EQ(replay.hash, windowed.hash);
-    EXPECT_NE(replayed.output.find("hash=" + windowed.hash), std::string::npos)
-        << replayed.output;
+    EXPECT_NE(replayed.output.find("hash=" + windowed.hash), std::string::npos) << replayed.output;
     EXPECT_EQ(replay.stateText, windowed.stateText);
     EXPECT_EQ(replay.eventText, windowed.eventText);
 }

@@ -6,31 +6,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "AppDelegate.h"
-#include "DesktopHost.h"
-#include "GameServices.h"
-#include "SessionRecorder.h"
-#include "SessionRecording.h"
-#include "WindowSession.h"
-#include "app/AdsAndroid.h"
 #include "app/DataEnvironment.h"
-#include "e2e/GameProcess.h"
-#include "e2e/WindowDriver.h"
+#include "e2e/WindowGame.h"
 #include "engine/Director.h"
-#include "engine/FileUtils.h"
 #include "engine/Image.h"
 #include "engine/LayerColor.h"
 #include "engine/Menu.h"
 #include "engine/Scene.h"
-#include "engine/SettingsStore.h"
-#include "engine/WindowShell.h"
 #include "play/OZGunView.h"
-#include "support/TestPaths.h"
 
 namespace coral::e2e {
 namespace {
@@ -41,11 +28,6 @@ struct Shape {
 };
 // Shapes players reported, fullscreen from the default window, and back.
 const std::vector<Shape> kShapes{{960, 600}, {1100, 640}, {1200, 700}, {0, 0}, {960, 640}};
-
-void useDisplay(const VirtualDisplay& display) {
-    setenv("DISPLAY", display.name().c_str(), 1);
-    unsetenv("SDL_VIDEODRIVER");
-}
 
 void resizeWindow(uint32_t windowId, int width, int height) {
     SDL_SetWindowSize(SDL_GetWindowFromID(windowId), width, height);
@@ -61,16 +43,6 @@ SDL_Point windowPointOf(const engine::Node* node) {
     const engine::Vec2 pixels = director.convertDesignToWindow(world);
     return SDL_Point{static_cast<int>(pixels.x + 0.5f),
                      static_cast<int>(director.getFrameSize().height - pixels.y + 0.5f)};
-}
-
-template <class T>
-T* findNode(engine::Node* node) {
-    if (!node) return nullptr;
-    if (auto* found = dynamic_cast<T*>(node)) return found;
-    for (engine::Node* child : node->getChildren()) {
-        if (T* found = findNode<T>(child)) return found;
-    }
-    return nullptr;
 }
 
 // The bounding box of the white pixels of a picture.
@@ -157,41 +129,28 @@ TEST(WindowResize, APictureKeepsItsAspectAndFillsTheWindowAtEveryShape) {
     director.resetForTesting();
 }
 
+/// The play screen's cannon buttons: 0 is -, 1 is +.
+engine::Node* cannonButton(size_t index) {
+    auto* gun = findNode<OZGunView>(engine::Director::getInstance().getRunningScene());
+    if (!gun || !gun->getMenu() || gun->getMenu()->getChildren().size() <= index) return nullptr;
+    return gun->getMenu()->getChildren()[index];
+}
+
+// What a cannon button's click must change, and what not.
+struct Expect {
+    GunType gun{};
+    int gold = 0;
+};
+
 TEST(WindowResize, TheCannonButtonsTakeClicksAtEveryWindowShape) {
     VirtualDisplay display;
     ASSERT_TRUE(display.ready()) << "Xvfb did not start (scripts/setup installs it)";
     useDisplay(display);
 
     const std::string dir = coral::test::makeScratchDir("e2e-window-resize");
-    engine::FileUtils& files = engine::FileUtils::getInstance();
-    files.setWritablePath(dir + "/data");
-    engine::SettingsStore::getInstance().setFilePath(files.getWritablePath() + "settings.plist");
-    files.setSearchPaths({coral::test::resourceDir()});
-
-    SessionRecording header;
-    header.clock = kNoonDay1;
-    header.seed = static_cast<long>(kNoonDay1);
-    SessionOptions options;
-    options.fixedTime = kNoonDay1;
-    options.callerCountsFrames = true;
-
     std::vector<std::string> failures;
     int checkedShapes = 0;
-    int code = -1;
-    {
-        AppDelegate app;
-        installGame(app);
-        DesktopHost host(true);
-        AdsAndroid::setHost(&host);
-        SessionRecorder session(options);
-        engine::WindowOptions window;
-        window.title = "Coral Catch test";
-        window.vsync = false;
-        engine::WindowShell shell(window);
-        ASSERT_TRUE(shell.open());
-        ASSERT_STREQ(SDL_GetCurrentVideoDriver(), "x11") << "a real window, not the dummy one";
-        Driver drive(shell.getWindowId());
-
+    const int code = playInWindow(dir, [&](Driver& drive, engine::WindowShell& shell) {
         // Through the menus by keys to fishery 1.
         drive.at(0.5, [&] {
             drive.key(SDLK_DOWN);
@@ -205,20 +164,6 @@ TEST(WindowResize, TheCannonButtonsTakeClicksAtEveryWindowShape) {
 
         // At each shape: + then -, each must change the cannon and charge
         // no shot.
-        const auto gunView = [] {
-            return findNode<OZGunView>(engine::Director::getInstance().getRunningScene());
-        };
-        const auto button = [&](size_t index) -> engine::Node* {
-            OZGunView* gun = gunView();
-            if (!gun || !gun->getMenu() || gun->getMenu()->getChildren().size() <= index) {
-                return nullptr;
-            }
-            return gun->getMenu()->getChildren()[index];
-        };
-        struct Expect {
-            GunType gun{};
-            int gold = 0;
-        };
         auto expect = std::make_shared<Expect>();
         double t = 6.0;
         for (const Shape& shape : kShapes) {
@@ -237,7 +182,7 @@ TEST(WindowResize, TheCannonButtonsTakeClicksAtEveryWindowShape) {
                 const char* name = index == 1 ? "+" : "-";
                 t += 0.5;
                 drive.at(t, [&, index, label, name, expect] {
-                    engine::Node* item = button(index);
+                    engine::Node* item = cannonButton(index);
                     if (!item) {
                         failures.push_back(label + ": no cannon button " + name);
                         return;
@@ -265,13 +210,8 @@ TEST(WindowResize, TheCannonButtonsTakeClicksAtEveryWindowShape) {
             t += 0.5;
         }
         drive.at(t, [&] { drive.quit(); });
-
-        code = runWindowSession(shell, app, session, nullptr, header,
-                                [&drive](float dt) { drive.afterFrame(dt); });
-        EXPECT_TRUE(drive.done());
-        AdsAndroid::setHost(nullptr);
-    }
-    EXPECT_EQ(code, 0);
+    });
+    EXPECT_EQ(code, 0) << "the session did not run to its end in a real window";
     EXPECT_EQ(checkedShapes, int(kShapes.size()));
     EXPECT_TRUE(failures.empty()) << [&] {
         std::string text;

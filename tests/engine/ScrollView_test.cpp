@@ -215,3 +215,51 @@ TEST_F(ScrollViewTest, ContentIsClippedToTheViewRectangle) {
 }
 
 }  // namespace
+
+namespace {
+
+// Counts what it hears; claims and swallows every touch it is offered.
+class Listener : public engine::TargetedTouchDelegate, public engine::StandardTouchDelegate {
+  public:
+    bool onTouchBegan(engine::Touch*) override {
+        ++targetedBegan;
+        return true;
+    }
+    void onTouchesBegan(const std::vector<engine::Touch*>& touches) override {
+        standardBegan += static_cast<int>(touches.size());
+    }
+    int targetedBegan = 0;
+    int standardBegan = 0;
+};
+
+TEST_F(ScrollViewTest, AWheelScrollDragsTheViewAndNothingElseHearsIt) {
+    ScrollView* view = addView(ScrollViewDirection::Vertical);
+    Listener button;  // as a button over the list, ahead of it, would
+    Listener sea;     // as a play area that fires at any touch
+    engine::TouchDispatcher* touches = director().getTouchDispatcher();
+    touches->addTargetedDelegate(&button, -1000, true);
+    touches->addStandardDelegate(&sea);
+    view->setContentOffset(Vec2(0, -300));  // the list's top row shown
+
+    const auto scroll = [&](engine::TouchPhase phase, Vec2 point) {
+        touches->handleTouches(phase, {TouchPoint{engine::kScrollTouchId, point}});
+    };
+    scroll(engine::TouchPhase::Began, Vec2(60, 60));
+    scroll(engine::TouchPhase::Moved, Vec2(40, 80));
+    scroll(engine::TouchPhase::Moved, Vec2(20, 100));
+    scroll(engine::TouchPhase::Ended, Vec2(20, 100));
+    // As a drag up by 40: vertical only.
+    EXPECT_EQ(view->getContentOffset(), Vec2(0, -260));
+    EXPECT_EQ(button.targetedBegan, 0);
+    EXPECT_EQ(sea.standardBegan, 0);
+
+    // A finger's touch still reaches both, ahead of the view.
+    touch(engine::TouchPhase::Began, Vec2(60, 60));
+    touch(engine::TouchPhase::Ended, Vec2(60, 60));
+    EXPECT_EQ(button.targetedBegan, 1);
+    EXPECT_EQ(sea.standardBegan, 0) << "the button swallowed it";
+    touches->removeTargetedDelegate(&button);
+    touches->removeStandardDelegate(&sea);
+}
+
+}  // namespace

@@ -103,6 +103,7 @@ class ScrollView : public Layer {
     void onTouchMoved(Touch* touch) override;
     void onTouchEnded(Touch* touch) override;
     void onTouchCancelled(Touch* touch) override;
+    bool takesScrolls() const override { return true; }
 
     void visit(const DrawContext& parent) override;
     void onExit() override;

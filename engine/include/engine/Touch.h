@@ -8,10 +8,16 @@
 
 namespace engine {
 
+/// The id of the touch a mouse wheel's turn arrives as: a drag from the
+/// pointer, by the turn, held while the wheel keeps turning.
+inline constexpr int kScrollTouchId = 1 << 30;
+
 class Touch : public Ref {
-public:
+  public:
     Touch() = default;
     int getId() const { return _id; }
+    /// A wheel's scroll rather than a finger or the mouse button.
+    bool isScroll() const { return _id == kScrollTouchId; }
     Vec2 getLocation() const { return _location; }
     Vec2 getPreviousLocation() const { return _previousLocation; }
     Vec2 getStartLocation() const { return _startLocation; }
@@ -25,7 +31,7 @@ public:
         _location = location;
     }
 
-private:
+  private:
     int _id = 0;
     Vec2 _location;
     Vec2 _previousLocation;

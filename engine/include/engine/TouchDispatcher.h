@@ -50,9 +50,13 @@ class TargetedTouchDelegate {
     virtual void onTouchMoved(Touch* touch) {}
     virtual void onTouchEnded(Touch* touch) {}
     virtual void onTouchCancelled(Touch* touch) {}
+    /// Whether a wheel's scroll (Touch::isScroll) reaches this handler, as a
+    /// drag would: true for lists and pagers. Nothing else hears it, so a
+    /// wheel never presses a button or fires a shot.
+    virtual bool takesScrolls() const { return false; }
 };
 
-/// All-touches handler.
+/// All-touches handler (never hears a wheel's scroll).
 class StandardTouchDelegate {
   public:
     virtual ~StandardTouchDelegate() = default;

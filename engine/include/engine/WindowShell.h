@@ -123,6 +123,17 @@ class WindowShell {
     /// SDL's id for the window (for tests that post events to it).
     uint32_t getWindowId() const;
 
+    /// A wheel turn is a drag (touch kScrollTouchId) from the pointer by this
+    /// many window pixels a notch: down and left for a turn towards the user
+    /// (a list shows what lies below, a pager its next page). The drag stays
+    /// held while the wheel turns and lets go after kScrollQuietMs without a
+    /// turn, so several notches add up as one long drag.
+    static constexpr float kScrollStep = 60.0f;
+    static constexpr uint32_t kScrollQuietMs = 150;
+    /// Lets go of a wheel's drag whose wheel has been still long enough
+    /// (pumpEvents does this each frame).
+    void endQuietScroll(uint32_t nowMs);
+
   private:
     void handleEvent(const void* sdlEvent);
     void updateFrameSize();
@@ -131,6 +142,7 @@ class WindowShell {
     Vec2 toWindowPixels(float x, float y) const;
     int touchIdForFinger(int64_t finger, bool allocate);
     void deliverTouch(TouchPhase phase, int id, const Vec2& point);
+    void scrollBy(const Vec2& pointer, float notchesDown, float notchesRight, uint32_t nowMs);
 
     WindowOptions _options;
     void* _window = nullptr;  // SDL_Window
@@ -143,6 +155,9 @@ class WindowShell {
     bool _minimised = false;
     bool _mouseDown = false;
     std::vector<std::pair<int64_t, int>> _fingers;  // SDL finger id -> touch id
+    bool _scrolling = false;                        // a wheel's drag is held
+    Vec2 _scrollPoint;                              // where that drag is now (window pixels, y up)
+    uint32_t _lastScrollMs = 0;
     MessageBoxPresenter _previousPresenter;  // restored when the window closes
     bool _presentsMessages = false;
     EventFilter _eventFilter;

@@ -25,6 +25,7 @@
 #include "engine/MessageBox.h"
 #include "engine/Renderer.h"
 #include "engine/SDLRenderer.h"
+#include "engine/Touch.h"
 #include "engine/TouchDispatcher.h"
 
 namespace engine {
@@ -241,11 +242,32 @@ void WindowShell::deliverTouch(TouchPhase phase, int id, const Vec2& point) {
     Director::getInstance().getTouchDispatcher()->handleTouches(phase, {TouchPoint{id, point}});
 }
 
+void WindowShell::scrollBy(const Vec2& pointer, float notchesDown, float notchesRight,
+                           uint32_t nowMs) {
+    if (!_scrolling) {
+        _scrollPoint = pointer;
+        _scrolling = true;
+        deliverTouch(TouchPhase::Began, kScrollTouchId, _scrollPoint);
+    }
+    // A drag up shows what lies below; a drag left, the next page.
+    _scrollPoint.x -= (notchesDown + notchesRight) * kScrollStep;
+    _scrollPoint.y += notchesDown * kScrollStep;
+    _lastScrollMs = nowMs;
+    deliverTouch(TouchPhase::Moved, kScrollTouchId, _scrollPoint);
+}
+
+void WindowShell::endQuietScroll(uint32_t nowMs) {
+    if (!_scrolling || nowMs - _lastScrollMs < kScrollQuietMs) return;
+    _scrolling = false;
+    deliverTouch(TouchPhase::Ended, kScrollTouchId, _scrollPoint);
+}
+
 void WindowShell::enterBackground() {
     if (_inBackground) return;
     _inBackground = true;
     Director::getInstance().getTouchDispatcher()->cancelAllTouches();
     _mouseDown = false;
+    _scrolling = false;
     _fingers.clear();
     if (_hooks) _hooks->onEnterBackground();
 }
@@ -274,6 +296,7 @@ bool WindowShell::pumpEvents() {
         if (_eventFilter && _eventFilter(&event)) continue;
         handleEvent(&event);
     }
+    endQuietScroll(SDL_GetTicks());
     return !_quitRequested;
 }
 
@@ -343,6 +366,21 @@ void WindowShell::handleEvent(const void* raw) {
             deliverTouch(TouchPhase::Ended, 0,
                          toWindowPixels(float(event.button.x), float(event.button.y)));
             break;
+        case SDL_MOUSEWHEEL: {
+            if (event.wheel.which == SDL_TOUCH_MOUSEID || event.wheel.windowID != ourId ||
+                _inBackground || _mouseDown) {
+                break;
+            }
+            // SDL: y > 0 turns away from the user, x > 0 to the right.
+            const float flip = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+            const float down = -flip * event.wheel.preciseY;
+            const float right = flip * event.wheel.preciseX;
+            if (down != 0.0f || right != 0.0f) {
+                scrollBy(toWindowPixels(float(event.wheel.mouseX), float(event.wheel.mouseY)), down,
+                         right, event.wheel.timestamp);
+            }
+            break;
+        }
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {

@@ -1,7 +1,5 @@
 #include "engine/TouchDispatcher.h"
 
-#include <cmath>
-
 #include <algorithm>
 #include <cmath>
 #include <set>
@@ -15,7 +13,7 @@ namespace engine {
 struct TouchDispatcher::Handler {
     TargetedTouchDelegate* targeted = nullptr;
     StandardTouchDelegate* standard = nullptr;
-    Ref* keepAlive = nullptr;  // the delegate itself when it is a Ref
+    Ref* keepAlive = nullptr;    // the delegate itself when it is a Ref
     const Node* node = nullptr;  // the delegate itself when it is a node
     int priority = 0;
     bool swallows = false;
@@ -129,8 +127,8 @@ std::vector<std::shared_ptr<TouchDispatcher::Handler>> TouchDispatcher::inDelive
     std::vector<Ranked> ranked;
     ranked.reserve(handlers.size());
     for (const auto& h : handlers) {
-        ranked.push_back({h, h->node != nullptr,
-                          h->node ? h->node->drawOrderKey() : std::vector<int>()});
+        ranked.push_back(
+            {h, h->node != nullptr, h->node ? h->node->drawOrderKey() : std::vector<int>()});
     }
     std::stable_sort(ranked.begin(), ranked.end(), [](const Ranked& a, const Ranked& b) {
         if (a.handler->priority != b.handler->priority) {
@@ -248,6 +246,7 @@ void TouchDispatcher::dispatch(TouchPhase phase, const std::vector<Touch*>& touc
         for (const auto& h : targeted) {
             if (h->removed) continue;
             if (phase == TouchPhase::Began) {
+                if (touch->isScroll() && !h->targeted->takesScrolls()) continue;
                 bool claimed;
                 {
                     const RefPtr<Ref> keep(h->keepAlive);
@@ -280,7 +279,7 @@ void TouchDispatcher::dispatch(TouchPhase phase, const std::vector<Touch*>& touc
             }
             if (swallowed) break;
         }
-        if (!swallowed) unswallowed.push_back(touch);
+        if (!swallowed && !touch->isScroll()) unswallowed.push_back(touch);
     }
 
     if (unswallowed.empty()) return;
