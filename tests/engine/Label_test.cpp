@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <algorithm>
 #include <filesystem>
 #include <functional>
@@ -405,6 +407,13 @@ TEST_P(LabelOneFontTest, DrawsEachLineInOnePieceAsBefore) {
     RefPtr<Label> label = Label::create(c.text, c.font, c.size, c.box, c.h, c.v);
     ASSERT_NE(label->getTexture(), nullptr);
     const std::string path = coral::test::fixturePath(std::string("labels/") + c.golden + ".png");
+    // A deliberate change of the text rasteriser redraws the references
+    // (check them by eye); the same switch as the screen thumbnails.
+    if (const char* update = std::getenv("CORAL_UPDATE_THUMBNAILS"); update && *update) {
+        const engine::Texture2D& drawn = *label->getTexture();
+        ASSERT_TRUE(engine::savePNG(path, drawn.getRGBA().data(), drawn.getPixelsWide(),
+                                    drawn.getPixelsHigh()));
+    }
     const std::optional<engine::ImageData> golden = engine::loadImage(path);
     ASSERT_TRUE(golden.has_value()) << path;
     const engine::Texture2D& texture = *label->getTexture();

@@ -1,7 +1,5 @@
 #include "engine/Label.h"
 
-#include <SDL.h>
-#include <SDL_ttf.h>
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
@@ -17,6 +15,7 @@
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/Renderer.h"
+#include "FontFace.h"
 
 namespace engine {
 
@@ -72,24 +71,6 @@ char32_t decodeUtf8(const std::string& text, size_t& i) {
     return cp;
 }
 
-void appendUtf8(std::string& out, char32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
-
 /// Valid UTF-8 with tabs as spaces and carriage returns dropped; other
 /// control characters (which fonts draw as boxes) are removed too.
 std::u32string decodeText(const std::string& text) {
@@ -102,12 +83,6 @@ std::u32string decodeText(const std::string& text) {
             if (cp != 0x7F) out += cp;
         }
     }
-    return out;
-}
-
-std::string encodeText(const std::u32string& text, size_t begin, size_t end) {
-    std::string out;
-    for (size_t i = begin; i < end; ++i) appendUtf8(out, text[i]);
     return out;
 }
 
@@ -154,19 +129,6 @@ class FontSystem {
         return instance;
     }
 
-    bool ready() {
-        if (_ttfState == 0) {
-            if (TTF_WasInit() || TTF_Init() == 0) {
-                _ttfState = 1;
-            } else {
-                _ttfState = -1;
-                logError("label: the font renderer failed to start (%s); labels draw no text",
-                         TTF_GetError());
-            }
-        }
-        return _ttfState == 1;
-    }
-
     ResolvedFont resolve(const std::string& fontName) {
         if (auto it = _resolved.find(fontName); it != _resolved.end()) return it->second;
         ResolvedFont font = resolveUncached(fontName);
@@ -198,21 +160,20 @@ class FontSystem {
 
     /// An open font, cached by (file, size, synthetic bold); null when the
     /// file cannot be read (logged once per file).
-    TTF_Font* open(const std::string& file, int pixelSize, bool syntheticBold) {
-        if (file.empty() || !ready()) return nullptr;
+    FontFace* open(const std::string& file, int pixelSize, bool syntheticBold) {
+        if (file.empty()) return nullptr;
         const auto key = std::make_tuple(file, pixelSize, syntheticBold);
-        if (auto it = _fonts.find(key); it != _fonts.end()) return it->second;
+        if (auto it = _fonts.find(key); it != _fonts.end()) return it->second.get();
         if (_badFiles.count(file)) return nullptr;
-        TTF_Font* font = TTF_OpenFont(file.c_str(), pixelSize);
+        std::string why;
+        std::unique_ptr<FontFace> font = FontFace::open(file, pixelSize, syntheticBold, &why);
         if (!font) {
             _badFiles.insert(file);
             logWarning("label: cannot open font file '%s' (%s); using the default font",
-                       file.c_str(), TTF_GetError());
+                       file.c_str(), why.c_str());
             return nullptr;
         }
-        if (syntheticBold) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
-        _fonts.emplace(key, font);
-        return font;
+        return _fonts.emplace(key, std::move(font)).first->second.get();
     }
 
     /// A font file holding `cp`, for text the chosen font cannot show.
@@ -307,25 +268,16 @@ class FontSystem {
         return font;
     }
 
-    int _ttfState = 0;
     int _fcState = 0;
     bool _defaultResolved = false;
     std::string _defaultFile;
     std::map<std::string, ResolvedFont> _resolved;
-    std::map<std::tuple<std::string, int, bool>, TTF_Font*> _fonts;
+    std::map<std::tuple<std::string, int, bool>, std::unique_ptr<FontFace>> _fonts;
     std::set<std::string> _badFiles;
     std::map<char32_t, std::string> _fallbacks;
 };
 
 // --------------------------------------------------------------- layout ----
-
-int textWidth(TTF_Font* font, const std::string& utf8) {
-    if (utf8.empty()) return 0;
-    int w = 0;
-    int h = 0;
-    if (TTF_SizeUTF8(font, utf8.c_str(), &w, &h) != 0) return 0;
-    return w;
-}
 
 /// Marks that draw onto the character before them (accents, variation
 /// selectors, joiners): kept in their base's font so they shape with it.
@@ -341,30 +293,30 @@ bool attachesToPrevious(char32_t cp) {
 /// same font form a run, shaped and measured as one piece.
 class FontRuns {
   public:
-    FontRuns(const std::u32string& text, TTF_Font* primary, const std::string& fontFile,
+    FontRuns(const std::u32string& text, FontFace* primary, const std::string& fontFile,
              int pixelSize, bool syntheticBold)
         : _text(text), _primary(primary), _fonts(text.size(), primary) {
         FontSystem& fonts = FontSystem::get();
         // A run of text the chosen font lacks (a Chinese phrase in a Latin
         // font) usually comes from one fallback: try the last one first, so
         // fontconfig is asked once per run rather than once per character.
-        TTF_Font* lastFallback = nullptr;
+        FontFace* lastFallback = nullptr;
         for (size_t i = 0; i < text.size(); ++i) {
             const char32_t cp = text[i];
             if (cp == U'\n') continue;
-            if (i > 0 && attachesToPrevious(cp) && TTF_GlyphIsProvided32(_fonts[i - 1], cp)) {
+            if (i > 0 && attachesToPrevious(cp) && _fonts[i - 1]->provides(cp)) {
                 _fonts[i] = _fonts[i - 1];
                 continue;
             }
-            if (TTF_GlyphIsProvided32(primary, cp)) continue;
-            if (lastFallback && TTF_GlyphIsProvided32(lastFallback, cp)) {
+            if (primary->provides(cp)) continue;
+            if (lastFallback && lastFallback->provides(cp)) {
                 _fonts[i] = lastFallback;
                 continue;
             }
             const std::string file = fonts.fallbackFor(cp);
             if (file.empty() || file == fontFile) continue;
-            TTF_Font* fallback = fonts.open(file, pixelSize, syntheticBold);
-            if (fallback && TTF_GlyphIsProvided32(fallback, cp)) {
+            FontFace* fallback = fonts.open(file, pixelSize, syntheticBold);
+            if (fallback && fallback->provides(cp)) {
                 _fonts[i] = fallback;
                 lastFallback = fallback;
             }
@@ -385,16 +337,16 @@ class FontRuns {
     /// Width in pixels of text[begin, end), run by run.
     int width(size_t begin, size_t end) const {
         int total = 0;
-        forEachRun(begin, end, [&](TTF_Font* font, size_t b, size_t e) {
-            total += textWidth(font, encodeText(_text, b, e));
+        forEachRun(begin, end, [&](FontFace* font, size_t b, size_t e) {
+            total += font->measure(_text, b, e);
         });
         return total;
     }
 
     /// Every font some character is drawn in, the chosen one first.
-    std::vector<TTF_Font*> fontsUsed() const {
-        std::vector<TTF_Font*> used{_primary};
-        for (TTF_Font* font : _fonts) {
+    std::vector<FontFace*> fontsUsed() const {
+        std::vector<FontFace*> used{_primary};
+        for (FontFace* font : _fonts) {
             if (std::find(used.begin(), used.end(), font) == used.end()) used.push_back(font);
         }
         return used;
@@ -402,8 +354,8 @@ class FontRuns {
 
   private:
     const std::u32string& _text;
-    TTF_Font* _primary;
-    std::vector<TTF_Font*> _fonts;
+    FontFace* _primary;
+    std::vector<FontFace*> _fonts;
 };
 
 /// A line of the laid-out text: text[begin, end) and its width in pixels.
@@ -472,40 +424,32 @@ std::vector<Line> layoutLines(const FontRuns& runs, const std::u32string& text, 
 /// How far a rendered run's surface reaches above the font's ascent: the
 /// renderer grows the surface upwards for glyphs taller than the ascent
 /// (capitals with accents in some fonts), which moves its baseline down.
-int overflowAboveAscent(TTF_Font* font, const std::u32string& text, size_t begin, size_t end,
+int overflowAboveAscent(FontFace* font, const std::u32string& text, size_t begin, size_t end,
                         int surfaceHeight) {
-    const int extra = surfaceHeight - TTF_FontHeight(font);
+    const int extra = surfaceHeight - font->height();
     if (extra <= 0) return 0;
-    int top = TTF_FontAscent(font);
+    int top = font->ascent();
     for (size_t i = begin; i < end; ++i) {
-        int minX = 0, maxX = 0, minY = 0, maxY = 0, advance = 0;
-        if (TTF_GlyphMetrics32(font, text[i], &minX, &maxX, &minY, &maxY, &advance) == 0) {
-            top = std::max(top, maxY);
-        }
+        int glyph = 0;
+        if (font->glyphTop(text[i], glyph)) top = std::max(top, glyph);
     }
-    return std::clamp(top - TTF_FontAscent(font), 0, extra);
+    return std::clamp(top - font->ascent(), 0, extra);
 }
 
 /// Copies the coverage of one rendered line into the canvas's alpha.
-void blitCoverage(SDL_Surface* rendered, std::vector<uint8_t>& canvas, int canvasWidth,
-                  int canvasHeight, int left, int top) {
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_RGBA32, 0);
-    if (!rgba) return;
-    SDL_LockSurface(rgba);
-    const auto* pixels = static_cast<const uint8_t*>(rgba->pixels);
-    for (int y = 0; y < rgba->h; ++y) {
+void blitCoverage(const FontFace::Coverage& rendered, std::vector<uint8_t>& canvas,
+                  int canvasWidth, int canvasHeight, int left, int top) {
+    for (int y = 0; y < rendered.height; ++y) {
         const int cy = top + y;
         if (cy < 0 || cy >= canvasHeight) continue;
-        const uint8_t* row = pixels + static_cast<size_t>(y) * rgba->pitch;
-        for (int x = 0; x < rgba->w; ++x) {
+        const uint8_t* row = rendered.alpha.data() + static_cast<size_t>(y) * rendered.width;
+        for (int x = 0; x < rendered.width; ++x) {
             const int cx = left + x;
             if (cx < 0 || cx >= canvasWidth) continue;
             uint8_t& alpha = canvas[(static_cast<size_t>(cy) * canvasWidth + cx) * 4 + 3];
-            alpha = std::max(alpha, row[x * 4 + 3]);
+            alpha = std::max(alpha, row[x]);
         }
     }
-    SDL_UnlockSurface(rgba);
-    SDL_FreeSurface(rgba);
 }
 
 int clampSide(float pixels) {
@@ -643,7 +587,7 @@ void Label::refresh() {
     const std::u32string text = decodeText(_text);
     const ResolvedFont resolved = fonts.resolve(_fontName);
     _fontFile = resolved.file;
-    TTF_Font* font = fonts.open(_fontFile, pixelSize, resolved.bold && !resolved.fileIsBold);
+    FontFace* font = fonts.open(_fontFile, pixelSize, resolved.bold && !resolved.fileIsBold);
     if (!font) {
         _fontFile = fonts.defaultFontFile();
         font = fonts.open(_fontFile, pixelSize, resolved.bold);
@@ -666,14 +610,14 @@ void Label::refresh() {
         lines = layoutLines(*runs, text, wrapWidth);
         // Lines are spaced as the chosen font spaces them, grown by however
         // far a fallback font reaches above or below it.
-        ascent = TTF_FontAscent(font);
-        int descent = -TTF_FontDescent(font);
-        for (TTF_Font* used : runs->fontsUsed()) {
-            ascent = std::max(ascent, TTF_FontAscent(used));
-            descent = std::max(descent, -TTF_FontDescent(used));
+        ascent = font->ascent();
+        int descent = -font->descent();
+        for (FontFace* used : runs->fontsUsed()) {
+            ascent = std::max(ascent, used->ascent());
+            descent = std::max(descent, -used->descent());
         }
-        lineSkip = std::max(1, TTF_FontLineSkip(font) + (ascent - TTF_FontAscent(font)) +
-                                   (descent + TTF_FontDescent(font)));
+        lineSkip = std::max(1, font->lineSkip() + (ascent - font->ascent()) +
+                                   (descent + font->descent()));
     }
     _lineCount = static_cast<int>(lines.size());
 
@@ -713,9 +657,8 @@ void Label::refresh() {
         if (_vAlignment == TextVAlignment::Center) top += (innerHeight - textHeightPx) / 2;
         if (_vAlignment == TextVAlignment::Bottom) top += innerHeight - textHeightPx;
     }
-    const SDL_Color white{255, 255, 255, 255};
     struct RenderedRun {
-        SDL_Surface* surface;
+        FontFace::Coverage coverage;
         int left;
         int baselineOffset;  // surface top above the baseline
     };
@@ -734,21 +677,19 @@ void Label::refresh() {
         rendered.clear();
         int pen = left;
         int reachAbove = 0;
-        runs->forEachRun(line.begin, line.end, [&](TTF_Font* runFont, size_t b, size_t e) {
-            SDL_Surface* surface =
-                TTF_RenderUTF8_Blended(runFont, encodeText(text, b, e).c_str(), white);
-            if (!surface) return;
+        runs->forEachRun(line.begin, line.end, [&](FontFace* runFont, size_t b, size_t e) {
+            FontFace::Coverage coverage = runFont->render(text, b, e);
             const int above =
-                TTF_FontAscent(runFont) + overflowAboveAscent(runFont, text, b, e, surface->h);
-            rendered.push_back({surface, pen, above});
+                runFont->ascent() + overflowAboveAscent(runFont, text, b, e, coverage.height);
+            const int width = coverage.width;
+            rendered.push_back({std::move(coverage), pen, above});
             reachAbove = std::max(reachAbove, above);
-            pen += surface->w;
+            pen += width;
         });
         const int baseline = lineTop + std::max(ascent, reachAbove);
         for (const RenderedRun& run : rendered) {
-            blitCoverage(run.surface, canvas, canvasWidth, canvasHeight, run.left,
+            blitCoverage(run.coverage, canvas, canvasWidth, canvasHeight, run.left,
                          baseline - run.baselineOffset);
-            SDL_FreeSurface(run.surface);
         }
     }
     _texture = Texture2D::createWithRGBA(canvas.data(), canvasWidth, canvasHeight);
