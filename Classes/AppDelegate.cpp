@@ -6,6 +6,7 @@
 #include "app/OZEventBus.h"
 #include "app/OZEvents.h"
 #include "app/OZSceneManager.h"
+#include "app/PendingCredits.h"
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
@@ -46,6 +47,8 @@ void AppDelegate::onLaunch() {
         engine::logDebug("launch: %s", _stepNames[i].c_str());
         if (_steps[i]) _steps[i]();
     }
+    // Credits the host reported before the last run ended.
+    PendingCredits::applyPending();
     OZSceneManager::goPlay(kSceneTagMainMenu);
 }
 

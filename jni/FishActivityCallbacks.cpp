@@ -10,7 +10,9 @@
 // They may be declared static or not (the second parameter is ignored) and
 // may come from any Java thread. Strings are converted at once; the change
 // is applied on the game's main thread: immediately when called there,
-// otherwise at the next frame. getPrice answers from the main thread too:
+// otherwise at the next frame. A credit (buyCoin, buySuccess, buySuccess91)
+// is on disk before the call returns (see PendingCredits), so a process
+// killed before that frame credits it at its next launch. getPrice answers from the main thread too:
 // from another thread it waits for the next frame (see
 // AdsAndroid::getPriceFromAnyThread), and before the game has started it
 // answers "" at once.
@@ -20,7 +22,17 @@
 #include "JniGlue.h"
 #include "JniStrings.h"
 #include "app/AdsAndroid.h"
+#include "app/PendingCredits.h"
 #include "engine/Log.h"
+
+namespace {
+// The host has taken the payment: the report is made durable first, then
+// applied on the game's thread.
+void journalCredit(PendingCredits::Kind kind, const std::string& id, int count) {
+    PendingCredits::record(kind, id, count);
+    jniglue::applyOnGameThread([] { PendingCredits::applyPending(); });
+}
+}  // namespace
 
 extern "C" {
 
@@ -50,24 +62,20 @@ JNIEXPORT void JNICALL Java_com_ozmari_fish_FishActivity_setAdWallShow(JNIEnv*, 
 }
 
 JNIEXPORT void JNICALL Java_com_ozmari_fish_FishActivity_buyCoin(JNIEnv*, jobject, jint amount) {
-    jniglue::applyOnGameThread(
-        [amount = static_cast<int>(amount)] { AdsAndroid::creditOfferWall(amount); });
+    journalCredit(PendingCredits::Kind::OfferWall, "", static_cast<int>(amount));
 }
 
 JNIEXPORT void JNICALL Java_com_ozmari_fish_FishActivity_buySuccess(JNIEnv* env, jobject,
                                                                     jstring productId, jint count) {
-    jniglue::applyOnGameThread([id = utf8FromJava(env, productId), n = static_cast<int>(count)] {
-        AdsAndroid::creditPurchase(id, n);
-    });
+    journalCredit(PendingCredits::Kind::Product, utf8FromJava(env, productId),
+                  static_cast<int>(count));
 }
 
 JNIEXPORT void JNICALL Java_com_ozmari_fish_FishActivity_buySuccess91(JNIEnv* env, jobject,
                                                                       jstring productCode,
                                                                       jint count) {
-    jniglue::applyOnGameThread(
-        [code = utf8FromJava(env, productCode), n = static_cast<int>(count)] {
-            AdsAndroid::creditPurchase91(code, n);
-        });
+    journalCredit(PendingCredits::Kind::Product91, utf8FromJava(env, productCode),
+                  static_cast<int>(count));
 }
 
 }  // extern "C"

@@ -50,6 +50,30 @@ public final class BridgeTest {
         thread.join();
     }
 
+    // The game is paused (no frames run), the host reports a purchase from
+    // its own thread, and the process is killed with SIGKILL at once. The
+    // gold the next launch must show is left in `expected` for "relaunch".
+    private static void killWhilePaused(File expected) throws Exception {
+        GameRenderer.nativeOnPause();
+        int gold = TestProbe.nativeTestGold();
+        java.nio.file.Files.writeString(expected.toPath(), Integer.toString(gold + 1300));
+        onOtherThread(() -> FishActivity.buySuccess("com.fishing.glod3", 1));
+        String pid = Long.toString(ProcessHandle.current().pid());
+        new ProcessBuilder("kill", "-KILL", pid).inheritIO().start().waitFor();
+        Thread.sleep(5000);
+        System.err.println("the process outlived its SIGKILL");
+        System.exit(1);
+    }
+
+    // A launch after "kill": the purchase is credited exactly once, however
+    // many launches follow.
+    private static void relaunch(File expected) throws Exception {
+        int want = Integer.parseInt(java.nio.file.Files.readString(expected.toPath()).trim());
+        frames(2);
+        checkEquals(want, TestProbe.nativeTestGold(),
+                "a purchase reported just before a kill is credited once at the next launch");
+    }
+
     public static void main(String[] args) throws Exception {
         if (args.length != 4) {
             System.err.println("usage: BridgeTest full|bare|shipped LIBRARY RESOURCE_DIR DATA_DIR");
@@ -61,8 +85,8 @@ public final class BridgeTest {
             System.err.println("ENGINE_SETTINGS_FILE must name a private settings file");
             System.exit(2);
         }
-        // Each run starts as a first run.
-        new File(settings).delete();
+        // Each run starts as a first run, except a relaunch after a kill.
+        if (!mode.equals("relaunch")) new File(settings).delete();
         new File(args[3]).mkdirs();
 
         System.loadLibrary(args[1]);
@@ -86,6 +110,12 @@ public final class BridgeTest {
                 break;
             case "frames":
                 frames();
+                break;
+            case "kill":
+                killWhilePaused(new File(args[3], "expected-gold"));
+                break;
+            case "relaunch":
+                relaunch(new File(args[3], "expected-gold"));
                 break;
             default:
                 System.err.println("unknown mode " + mode);
