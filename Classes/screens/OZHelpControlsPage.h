@@ -25,6 +25,8 @@ class OZHelpControlsPage : public engine::Layer {
     bool init(int number);
 
   private:
+    // Only the numbered init builds the page; the plain layer one stays hidden.
+    using engine::Layer::init;
     /// One device's panel centred at (x, y), its heading and its lines.
     void addPanel(const char* name, float x, float y, const char* headingKey, const char* linesKey);
 };

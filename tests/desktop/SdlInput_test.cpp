@@ -139,7 +139,9 @@ TEST_F(SdlInputTest, TakesTheGameKeysAndLeavesTheWindowsOwn) {
         const std::optional<InputEvent> down = input.translate(&event, consumed);
         EXPECT_EQ(consumed, k.taken) << SDL_GetKeyName(k.code);
         EXPECT_EQ(down.has_value(), k.taken) << SDL_GetKeyName(k.code);
-        if (down) EXPECT_TRUE(*down == InputEvent::keyDown(k.key)) << formatInputEvent(*down);
+        if (down) {
+            EXPECT_TRUE(*down == InputEvent::keyDown(k.key)) << formatInputEvent(*down);
+        }
 
         // A held key's repeats are taken from the shell but mean nothing.
         event.key.repeat = 1;
