@@ -81,17 +81,21 @@ class Driver {
     }
     // Window points, y down (as SDL reports the mouse).
     void click(int x, int y) {
-        for (const Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
-            SDL_Event event{};
-            event.type = type;
-            event.button.windowID = _window;
-            event.button.which = 0;
-            event.button.button = SDL_BUTTON_LEFT;
-            event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-            event.button.x = x;
-            event.button.y = y;
-            SDL_PushEvent(&event);
-        }
+        press(x, y);
+        release(x, y);
+    }
+    void press(int x, int y) { mouseButton(SDL_MOUSEBUTTONDOWN, x, y); }
+    void release(int x, int y) { mouseButton(SDL_MOUSEBUTTONUP, x, y); }
+    /// The mouse moved to a window point with the left button held.
+    void drag(int x, int y) {
+        SDL_Event event{};
+        event.type = SDL_MOUSEMOTION;
+        event.motion.windowID = _window;
+        event.motion.which = 0;
+        event.motion.state = SDL_BUTTON_LMASK;
+        event.motion.x = x;
+        event.motion.y = y;
+        SDL_PushEvent(&event);
     }
     /// Wheel notches at a window point (y down): positive turns towards the
     /// user (down a list).
@@ -133,6 +137,18 @@ class Driver {
     bool padPlugged() const { return _pad != nullptr; }
 
   private:
+    void mouseButton(Uint32 type, int x, int y) {
+        SDL_Event event{};
+        event.type = type;
+        event.button.windowID = _window;
+        event.button.which = 0;
+        event.button.button = SDL_BUTTON_LEFT;
+        event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        event.button.x = x;
+        event.button.y = y;
+        SDL_PushEvent(&event);
+    }
+
     uint32_t _window;
     double _time = 0.0;
     std::multimap<double, std::function<void()>> _actions;
