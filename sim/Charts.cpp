@@ -84,9 +84,9 @@ bool drawChart(const std::vector<RunRecord>& runs, int fishery, const ChartReque
     std::map<std::string, std::vector<const RunRecord*>> byBot;
     std::vector<std::string> order;
     for (const RunRecord& run : runs) {
-        if (run.spec.fishery != fishery || run.samples.empty()) continue;
-        if (!byBot.count(run.spec.bot)) order.push_back(run.spec.bot);
-        byBot[run.spec.bot].push_back(&run);
+        if (run.plan.fishery != fishery || run.samples.empty()) continue;
+        if (!byBot.count(run.plan.bot)) order.push_back(run.plan.bot);
+        byBot[run.plan.bot].push_back(&run);
     }
     if (order.empty()) return false;
 

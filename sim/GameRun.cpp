@@ -187,11 +187,11 @@ GameScene* openPlayScene(engine::HeadlessShell& shell, float step) {
 
 }  // namespace
 
-std::optional<RunRecord> playRun(const RunSpec& spec, const RunPlace& place, std::string& error,
+std::optional<RunRecord> playRun(const RunPlan& plan, const RunPlace& place, std::string& error,
                                  const std::function<void(const RunSample&)>& minuteDone) {
-    std::unique_ptr<Bot> bot = makeBot(spec.bot, spec.cannon);
+    std::unique_ptr<Bot> bot = makeBot(plan.bot, plan.cannon);
     if (!bot) {
-        error = "no bot called " + spec.bot;
+        error = "no bot called " + plan.bot;
         return std::nullopt;
     }
     engine::FileUtils& files = engine::FileUtils::getInstance();
@@ -205,7 +205,7 @@ std::optional<RunRecord> playRun(const RunSpec& spec, const RunPlace& place, std
     engine::AudioEngine::setBackend(nullptr);
 
     double gameSeconds = 0.0;
-    const std::time_t epoch = kEpoch + static_cast<std::time_t>(spec.seed) * 86400;
+    const std::time_t epoch = kEpoch + static_cast<std::time_t>(plan.seed) * 86400;
     engine::Clock::setSource(
         [&gameSeconds, epoch] { return epoch + static_cast<std::time_t>(gameSeconds); });
 
@@ -217,12 +217,12 @@ std::optional<RunRecord> playRun(const RunSpec& spec, const RunPlace& place, std
     shell.launch(app);
 
     DataEnvironment* data = DataEnvironment::sharedData();
-    data->setCurLevel(spec.level);
+    data->setCurLevel(plan.level);
     data->setCurExp(0);
-    data->setCurGold(spec.gold);
-    if (spec.fishery > 1) data->setFisheryOpen(spec.fishery);
-    data->setCurFishery(spec.fishery);
-    const float step = static_cast<float>(spec.step);
+    data->setCurGold(plan.gold);
+    if (plan.fishery > 1) data->setFisheryOpen(plan.fishery);
+    data->setCurFishery(plan.fishery);
+    const float step = static_cast<float>(plan.step);
     GameScene* scene = openPlayScene(shell, step);
     if (!scene) {
         error = "the play scene did not start";
@@ -230,10 +230,10 @@ std::optional<RunRecord> playRun(const RunSpec& spec, const RunPlace& place, std
         engine::Clock::setSource(nullptr);
         return std::nullopt;
     }
-    srand48(spec.seed);
+    srand48(plan.seed);
 
     RunRecord record;
-    record.spec = spec;
+    record.plan = plan;
     RunSample totals;
     EventTally tally(totals);
     ScenePlay play(shell, *scene, totals);
@@ -249,17 +249,17 @@ std::optional<RunRecord> playRun(const RunSpec& spec, const RunPlace& place, std
         if (minuteDone) minuteDone(s);
     };
     sample(0);
-    const long frames = std::lround(spec.hours * 3600.0 / spec.step);
-    const long framesPerMinute = std::lround(60.0 / spec.step);
-    const long framesPerShot = std::max(1L, std::lround(kShotInterval / spec.step));
+    const long frames = std::lround(plan.hours * 3600.0 / plan.step);
+    const long framesPerMinute = std::lround(60.0 / plan.step);
+    const long framesPerShot = std::max(1L, std::lround(kShotInterval / plan.step));
     long dialogFrames = 0;
     for (long frame = 1; frame <= frames; ++frame) {
         settleTextureLoads();
         shell.step(step);
-        gameSeconds += spec.step;
+        gameSeconds += plan.step;
         if (!record.ruinedAt && data->getCurGold() < cheapestShot) record.ruinedAt = gameSeconds;
         if (data->isShowDialog()) {
-            if (++dialogFrames * spec.step >= kDialogPatience) {
+            if (++dialogFrames * plan.step >= kDialogPatience) {
                 shell.pressBack();
                 ++totals.dialogsClosed;
                 dialogFrames = 0;

@@ -23,5 +23,5 @@ struct RunPlace {
 
 /// Plays the run; nullopt (with `error`) when the play scene did not start.
 /// `minuteDone` hears each sample as it is taken.
-std::optional<RunRecord> playRun(const RunSpec& spec, const RunPlace& place, std::string& error,
+std::optional<RunRecord> playRun(const RunPlan& plan, const RunPlace& place, std::string& error,
                                  const std::function<void(const RunSample&)>& minuteDone = {});

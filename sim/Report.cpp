@@ -46,7 +46,7 @@ bool shownOnPage(const std::string& metric) {
 
 void writePage(std::ostream& html, const std::vector<RunRecord>& runs,
                const std::vector<SummaryRow>& rows, const std::set<int>& fisheries) {
-    const RunSpec& first = runs.front().spec;
+    const RunPlan& first = runs.front().plan;
     html << "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>Coral Catch balance"
             "</title>\n<style>body{font-family:sans-serif;margin:24px}table{border-collapse:"
             "collapse;font-size:13px}td,th{border:1px solid #ccc;padding:3px 8px;text-align:right}"
@@ -104,7 +104,7 @@ bool writeReport(const std::string& out, const std::vector<int>& levels, std::st
     }
     // Fishery, bot (in the bots' own order) and seed, whatever the file names.
     std::stable_sort(runs.begin(), runs.end(), [](const RunRecord& a, const RunRecord& b) {
-        return std::tie(a.spec.fishery, a.spec.seed) < std::tie(b.spec.fishery, b.spec.seed);
+        return std::tie(a.plan.fishery, a.plan.seed) < std::tie(b.plan.fishery, b.plan.seed);
     });
 
     const std::vector<SummaryRow> rows = summarize(runs, levels);
@@ -118,7 +118,7 @@ bool writeReport(const std::string& out, const std::vector<int>& levels, std::st
     }
     fs::create_directories(fs::path(out) / "charts", ec);
     std::set<int> fisheries;
-    for (const RunRecord& run : runs) fisheries.insert(run.spec.fishery);
+    for (const RunRecord& run : runs) fisheries.insert(run.plan.fishery);
     const ChartRequest gold{"", "gold", [](const RunSample& s) { return double(s.gold); }};
     const ChartRequest level{"", "level", [](const RunSample& s) {
                                  // Part of the way to the next level, by the game's table.

@@ -35,7 +35,7 @@ std::string header() {
 
 }  // namespace
 
-std::string RunSpec::name() const {
+std::string RunPlan::name() const {
     char text[96];
     std::snprintf(text, sizeof text, "fishery%d-%s-seed%ld", fishery, bot.c_str(), seed);
     return text;
@@ -48,10 +48,10 @@ long RunSample::totalCatches() const {
 }
 
 void writeRunCsv(std::ostream& out, const RunRecord& record) {
-    const RunSpec& spec = record.spec;
-    out << kSettingsPrefix << "fishery=" << spec.fishery << " bot=" << spec.bot
-        << " seed=" << spec.seed << " gold=" << spec.gold << " level=" << spec.level
-        << " cannon=" << spec.cannon << " hours=" << spec.hours << " step=" << spec.step << "\n";
+    const RunPlan& plan = record.plan;
+    out << kSettingsPrefix << "fishery=" << plan.fishery << " bot=" << plan.bot
+        << " seed=" << plan.seed << " gold=" << plan.gold << " level=" << plan.level
+        << " cannon=" << plan.cannon << " hours=" << plan.hours << " step=" << plan.step << "\n";
     out << kSettingsPrefix << "ruined_at=";
     if (record.ruinedAt) {
         out << *record.ruinedAt;
@@ -84,13 +84,13 @@ std::optional<RunRecord> readRunCsv(std::istream& in, std::string& error) {
     }
     char bot[32] = {};
     if (std::sscanf(line.c_str(), "# fishery=%d bot=%31s seed=%ld gold=%d level=%d cannon=%d hours=%lf step=%lf",
-                    &record.spec.fishery, bot, &record.spec.seed, &record.spec.gold,
-                    &record.spec.level, &record.spec.cannon, &record.spec.hours,
-                    &record.spec.step) != 8) {
+                    &record.plan.fishery, bot, &record.plan.seed, &record.plan.gold,
+                    &record.plan.level, &record.plan.cannon, &record.plan.hours,
+                    &record.plan.step) != 8) {
         error = "unreadable settings: " + line;
         return std::nullopt;
     }
-    record.spec.bot = bot;
+    record.plan.bot = bot;
     if (!std::getline(in, line) || line.rfind("# ruined_at=", 0) != 0) {
         error = "no ruin line";
         return std::nullopt;

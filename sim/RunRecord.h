@@ -10,7 +10,7 @@
 
 #include "app/GameTypes.h"
 
-struct RunSpec {
+struct RunPlan {
     int fishery = 1;
     std::string bot = "fixed";
     long seed = 1;
@@ -52,7 +52,7 @@ struct RunSample {
 };
 
 struct RunRecord {
-    RunSpec spec;
+    RunPlan plan;
     std::vector<RunSample> samples;
     /// Game seconds at which gold first fell below the cheapest shot; none
     /// when it never did.

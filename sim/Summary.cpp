@@ -23,7 +23,7 @@ std::optional<double> minutesToLevel(const RunRecord& run, int level) {
 }
 
 double perHour(const RunRecord& run, double total) {
-    return run.spec.hours > 0 ? total / run.spec.hours : 0.0;
+    return run.plan.hours > 0 ? total / run.plan.hours : 0.0;
 }
 
 }  // namespace
@@ -50,7 +50,7 @@ Spread spreadOf(std::vector<double> values) {
 std::vector<SummaryRow> summarize(const std::vector<RunRecord>& runs,
                                   const std::vector<int>& levels) {
     std::map<std::pair<int, std::string>, std::vector<const RunRecord*>> groups;
-    for (const RunRecord& run : runs) groups[{run.spec.fishery, run.spec.bot}].push_back(&run);
+    for (const RunRecord& run : runs) groups[{run.plan.fishery, run.plan.bot}].push_back(&run);
 
     std::vector<SummaryRow> rows;
     for (const auto& [key, group] : groups) {

@@ -18,29 +18,29 @@ namespace {
 
 // In the child: plays one run into its file (written whole, then renamed,
 // so a file in runs/ is always complete). Returns the exit status.
-int playOne(const RunSpec& spec, const SimOptions& options, bool showMinutes) {
+int playOne(const RunPlan& plan, const SimOptions& options, bool showMinutes) {
     char pattern[] = "/tmp/coral-sim-XXXXXX";
     if (!mkdtemp(pattern)) {
-        std::fprintf(stderr, "coral-sim: cannot make a data folder for %s\n", spec.name().c_str());
+        std::fprintf(stderr, "coral-sim: cannot make a data folder for %s\n", plan.name().c_str());
         return 1;
     }
     const RunPlace place{options.resources, std::string(pattern) + "/"};
     std::string error;
-    const int minutes = static_cast<int>(spec.hours * 60.0 + 0.5);
+    const int minutes = static_cast<int>(plan.hours * 60.0 + 0.5);
     const std::optional<RunRecord> record =
-        playRun(spec, place, error, [&](const RunSample& sample) {
+        playRun(plan, place, error, [&](const RunSample& sample) {
             if (showMinutes) {
-                std::fprintf(stderr, "\rcoral-sim: %s minute %d/%d ", spec.name().c_str(),
+                std::fprintf(stderr, "\rcoral-sim: %s minute %d/%d ", plan.name().c_str(),
                              sample.minute, minutes);
             }
         });
     std::error_code ignored;
     fs::remove_all(pattern, ignored);
     if (!record) {
-        std::fprintf(stderr, "coral-sim: %s: %s\n", spec.name().c_str(), error.c_str());
+        std::fprintf(stderr, "coral-sim: %s: %s\n", plan.name().c_str(), error.c_str());
         return 1;
     }
-    const std::string path = runPath(options.out, spec);
+    const std::string path = runPath(options.out, plan);
     const std::string partial = path + ".part";
     {
         std::ofstream out(partial);
@@ -64,29 +64,29 @@ void showProgress(size_t done, size_t running, size_t total, double seconds) {
 
 }  // namespace
 
-std::vector<RunSpec> planSweep(const SimOptions& options) {
-    std::vector<RunSpec> runs;
+std::vector<RunPlan> planSweep(const SimOptions& options) {
+    std::vector<RunPlan> runs;
     for (int fishery : options.fisheries) {
         for (const std::string& bot : options.bots) {
             for (long seed : options.seeds) {
-                RunSpec spec;
-                spec.fishery = fishery;
-                spec.bot = bot;
-                spec.seed = seed;
-                spec.gold = options.gold;
-                spec.level = options.level;
-                spec.cannon = options.cannon;
-                spec.hours = options.hours;
-                spec.step = options.step;
-                runs.push_back(spec);
+                RunPlan plan;
+                plan.fishery = fishery;
+                plan.bot = bot;
+                plan.seed = seed;
+                plan.gold = options.gold;
+                plan.level = options.level;
+                plan.cannon = options.cannon;
+                plan.hours = options.hours;
+                plan.step = options.step;
+                runs.push_back(plan);
             }
         }
     }
     return runs;
 }
 
-std::vector<RunSpec> shardOf(const std::vector<RunSpec>& runs, int shard, int shards) {
-    std::vector<RunSpec> mine;
+std::vector<RunPlan> shardOf(const std::vector<RunPlan>& runs, int shard, int shards) {
+    std::vector<RunPlan> mine;
     for (size_t i = static_cast<size_t>(shard - 1); i < runs.size();
          i += static_cast<size_t>(shards)) {
         mine.push_back(runs[i]);
@@ -94,17 +94,17 @@ std::vector<RunSpec> shardOf(const std::vector<RunSpec>& runs, int shard, int sh
     return mine;
 }
 
-std::string runPath(const std::string& out, const RunSpec& spec) {
-    return (fs::path(out) / "runs" / (spec.name() + ".csv")).string();
+std::string runPath(const std::string& out, const RunPlan& plan) {
+    return (fs::path(out) / "runs" / (plan.name() + ".csv")).string();
 }
 
-int playSweep(const std::vector<RunSpec>& runs, const SimOptions& options) {
+int playSweep(const std::vector<RunPlan>& runs, const SimOptions& options) {
     std::error_code ec;
     fs::create_directories(fs::path(options.out) / "runs", ec);
     const bool terminal = isatty(STDERR_FILENO);
     const bool showMinutes = terminal && runs.size() == 1;
     const auto start = std::chrono::steady_clock::now();
-    std::map<pid_t, const RunSpec*> running;
+    std::map<pid_t, const RunPlan*> running;
     size_t next = 0;
     size_t done = 0;
     int failed = 0;

@@ -12,11 +12,11 @@
 #include "SimOptions.h"
 
 /// Fishery, then bot, then seed, as the options list them.
-std::vector<RunSpec> planSweep(const SimOptions& options);
+std::vector<RunPlan> planSweep(const SimOptions& options);
 /// The runs of shard `shard` (1..shards): every shards-th from shard − 1.
-std::vector<RunSpec> shardOf(const std::vector<RunSpec>& runs, int shard, int shards);
+std::vector<RunPlan> shardOf(const std::vector<RunPlan>& runs, int shard, int shards);
 
 /// Plays the runs; returns how many failed (logged on stderr).
-int playSweep(const std::vector<RunSpec>& runs, const SimOptions& options);
+int playSweep(const std::vector<RunPlan>& runs, const SimOptions& options);
 /// The file a run writes.
-std::string runPath(const std::string& out, const RunSpec& spec);
+std::string runPath(const std::string& out, const RunPlan& plan);

@@ -41,7 +41,7 @@ int main(int argc, char** argv) {
     }
     if (options->resources.empty()) options->resources = defaultResources();
     if (!options->reportOnly) {
-        const std::vector<RunSpec> runs =
+        const std::vector<RunPlan> runs =
             shardOf(planSweep(*options), options->shard, options->shards);
         if (const int failed = playSweep(runs, *options); failed > 0) {
             std::fprintf(stderr, "coral-sim: %d of %zu runs failed\n", failed, runs.size());

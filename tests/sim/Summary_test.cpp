@@ -33,8 +33,8 @@ TEST(Summary, SpreadOfValuesInAnyOrder) {
 
 RunRecord twoMinutes(long seed, int levelAtEnd, std::optional<double> ruin) {
     RunRecord run;
-    run.spec.seed = seed;
-    run.spec.hours = 1.0 / 30.0;
+    run.plan.seed = seed;
+    run.plan.hours = 1.0 / 30.0;
     run.ruinedAt = ruin;
     RunSample start;
     start.gold = 300;
@@ -68,14 +68,14 @@ TEST(Summary, LevelTimesCountOnlyRunsThatGotThereAndRuinIsAShare) {
 
 TEST(Summary, ARunFileReadsBackAsWritten) {
     RunRecord run = twoMinutes(9, 3, 61.5);
-    run.spec.bot = "greedy";
-    run.spec.fishery = 4;
+    run.plan.bot = "greedy";
+    run.plan.fishery = 4;
     std::stringstream file;
     writeRunCsv(file, run);
     std::string error;
     const std::optional<RunRecord> back = readRunCsv(file, error);
     ASSERT_TRUE(back) << error;
-    EXPECT_EQ(back->spec.name(), "fishery4-greedy-seed9");
+    EXPECT_EQ(back->plan.name(), "fishery4-greedy-seed9");
     ASSERT_EQ(back->samples.size(), 2u);
     EXPECT_EQ(back->samples[1].catches, run.samples[1].catches);
     EXPECT_EQ(back->samples[1].itemsUsed, run.samples[1].itemsUsed);
