@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "GameBenchMain.h"
+#include "PlaySceneBench.h"
 #include "app/DataEnvironment.h"
 #include "app/GameTypes.h"
 #include "app/OZSceneManager.h"
@@ -35,12 +36,6 @@
 
 namespace {
 
-GameScene* runningPlayScene() {
-    engine::Scene* running = engine::Director::getInstance().getRunningScene();
-    if (!running || running->getChildrenCount() == 0) return nullptr;
-    return dynamic_cast<GameScene*>(running->getChildren().front());
-}
-
 // Draw calls of the last frame, whichever renderer drew it.
 unsigned drawCalls(engine::Renderer* renderer) {
     if (auto* sdl = dynamic_cast<engine::SDLRenderer*>(renderer)) {
@@ -58,21 +53,8 @@ void playFrames(benchmark::State& state, engine::Renderer* renderer) {
     engine::Director& director = engine::Director::getInstance();
     director.resetForTesting();
     engine::HeadlessShell shell(engine::Size(960, 640), renderer);
-    director.setDesignResolutionSize(960, 640, engine::ResolutionPolicy::NoBorder);
-    DataEnvironment::sharedData()->setScaleX(0.0f);
-    // No rate prompt over the sea.
-    engine::SettingsStore::getInstance().setIntegerForKey(dataKey::kDataRated, 1);
-    DataEnvironment::sharedData()->setCurFishery(1);
-    OZSceneManager::registerPlayScene([] { return GameScene::create(); });
-    OZSceneManager::registerLoadingView([] { return OZFishLoadView::create(); });
-    OZSceneManager::goPlay(kSceneTagPlay);
-    shell.step();
-    GameScene* scene = runningPlayScene();
-    for (int i = 0; i < 5000 && scene && !scene->isTexturesReady(); ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        shell.step();
-    }
-    if (!scene || !scene->isTexturesReady()) {
+    GameScene* scene = enterPlayScene(shell);
+    if (!scene) {
         state.SkipWithError("the play scene did not load");
         return;
     }

@@ -22,6 +22,7 @@
 #include <thread>
 
 #include "GameBenchMain.h"
+#include "PlaySceneBench.h"
 #include "app/DataEnvironment.h"
 #include "app/GameTypes.h"
 #include "app/OZSceneManager.h"
@@ -40,12 +41,6 @@ namespace {
 constexpr int kFish = 60;
 constexpr int kBullets = 30;
 constexpr int kNets = 10;
-
-GameScene* runningPlayScene() {
-    engine::Scene* running = engine::Director::getInstance().getRunningScene();
-    if (!running || running->getChildrenCount() == 0) return nullptr;
-    return dynamic_cast<GameScene*>(running->getChildren().front());
-}
 
 engine::Vec2 somewhereOnScreen() {
     return {static_cast<float>(40 + lrand48() % 880), static_cast<float>(100 + lrand48() % 500)};
@@ -87,20 +82,8 @@ void playTicks(benchmark::State& state, bool tallyPixelSteps) {
     engine::Director& director = engine::Director::getInstance();
     director.resetForTesting();
     engine::HeadlessShell shell(engine::Size(960, 640));
-    director.setDesignResolutionSize(960, 640, engine::ResolutionPolicy::NoBorder);
-    DataEnvironment::sharedData()->setScaleX(0.0f);
-    engine::SettingsStore::getInstance().setIntegerForKey(dataKey::kDataRated, 1);
-    DataEnvironment::sharedData()->setCurFishery(1);
-    OZSceneManager::registerPlayScene([] { return GameScene::create(); });
-    OZSceneManager::registerLoadingView([] { return OZFishLoadView::create(); });
-    OZSceneManager::goPlay(kSceneTagPlay);
-    shell.step();
-    GameScene* scene = runningPlayScene();
-    for (int i = 0; i < 5000 && scene && !scene->isTexturesReady(); ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        shell.step();
-    }
-    if (!scene || !scene->isTexturesReady()) {
+    GameScene* scene = enterPlayScene(shell);
+    if (!scene) {
         state.SkipWithError("the play scene did not load");
         return;
     }

@@ -63,4 +63,12 @@ TEST(TypesTest, UnionCoversBothRects) {
     EXPECT_EQ(Rect(1, 1, 10, 10).unionWithRect(Rect(2, 2, 1, 1)), Rect(1, 1, 10, 10));
 }
 
+TEST(TypesTest, IntersectionIsTheOverlapAndEmptyApart) {
+    EXPECT_EQ(Rect(0, 0, 10, 10).intersectionWithRect(Rect(5, -5, 10, 10)), Rect(5, 0, 5, 5));
+    EXPECT_EQ(Rect(1, 1, 10, 10).intersectionWithRect(Rect(2, 2, 1, 1)), Rect(2, 2, 1, 1));
+    const Rect apart = Rect(0, 0, 2, 2).intersectionWithRect(Rect(5, 5, 1, 1));
+    EXPECT_EQ(apart.size.width, 0.0f);
+    EXPECT_EQ(apart.size.height, 0.0f);
+}
+
 }  // namespace

@@ -69,6 +69,8 @@ struct Rect {
                  r.getMaxY() < getMinY());
     }
     Rect unionWithRect(const Rect& r) const;
+    /// The overlap of the two, of zero size (never negative) where they do not meet.
+    Rect intersectionWithRect(const Rect& r) const;
     constexpr bool operator==(const Rect& o) const { return origin == o.origin && size == o.size; }
 };
 

@@ -16,6 +16,14 @@ const Color3B Color3B::GRAY{166, 166, 166};
 
 const AffineTransform AffineTransform::IDENTITY{1.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f};
 
+Rect Rect::intersectionWithRect(const Rect& r) const {
+    const float x0 = std::max(getMinX(), r.getMinX());
+    const float y0 = std::max(getMinY(), r.getMinY());
+    const float x1 = std::min(getMaxX(), r.getMaxX());
+    const float y1 = std::min(getMaxY(), r.getMaxY());
+    return Rect(x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0));
+}
+
 Rect Rect::unionWithRect(const Rect& r) const {
     // Min/max of both edges, so rectangles with negative sizes still combine sensibly.
     const float minX = std::min({getMinX(), getMaxX(), r.getMinX(), r.getMaxX()});

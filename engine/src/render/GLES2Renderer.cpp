@@ -398,14 +398,7 @@ void GLES2Renderer::pushClip(const Rect& outputRect) {
     Rect clip = outputRect;
     if (clip.size.width < 0.0f) clip.size.width = 0.0f;
     if (clip.size.height < 0.0f) clip.size.height = 0.0f;
-    if (!_clips.empty()) {
-        const Rect& top = _clips.back();
-        const float x0 = std::max(top.getMinX(), clip.getMinX());
-        const float y0 = std::max(top.getMinY(), clip.getMinY());
-        const float x1 = std::min(top.getMaxX(), clip.getMaxX());
-        const float y1 = std::min(top.getMaxY(), clip.getMaxY());
-        clip = Rect(x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0));
-    }
+    if (!_clips.empty()) clip = _clips.back().intersectionWithRect(clip);
     _clips.push_back(clip);
     applyClip();
 }
