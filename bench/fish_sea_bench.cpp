@@ -47,7 +47,7 @@ void BM_SeaFrame(benchmark::State& state) {
     engine::Layer* layer = engine::Layer::create();
     scene->addChild(layer);
     director.runWithScene(scene);
-    auto* controller = new OZFishController(layer);
+    auto controller = engine::makeRef<OZFishController>(layer);
     controller->setNoticeHandler(nullptr);
     srand48(1);
     // Fill the sea first, long enough for the groups to swim in.
@@ -72,7 +72,7 @@ void BM_SeaFrame(benchmark::State& state) {
     state.counters["on_screen_min"] = fewest;
     state.counters["on_screen_mean"] =
         benchmark::Counter(static_cast<double>(onScreen), benchmark::Counter::kAvgIterations);
-    controller->release();
+    controller = nullptr;
     director.resetForTesting();
 }
 BENCHMARK(BM_SeaFrame)->Unit(benchmark::kMicrosecond);

@@ -27,12 +27,12 @@ void BM_BulletPass(benchmark::State& state) {
     engine::Layer* layer = engine::Layer::create();
     scene->addChild(layer);
     director.runWithScene(scene);
-    auto* fishes = new OZFishController(layer);
+    auto fishes = engine::makeRef<OZFishController>(layer);
     fishes->setNoticeHandler(nullptr);
-    auto* nets = new OZNetController();
+    auto nets = engine::makeRef<OZNetController>();
     layer->addChild(nets->getNetBatchNode(), 202);
-    auto* gun = new OZGunController();
-    auto* money = new OZMoneyController();
+    auto gun = engine::makeRef<OZGunController>();
+    auto money = engine::makeRef<OZMoneyController>();
     srand48(1);
     for (int i = 0; i < 1200; ++i) {
         fishes->addFishGroup(0.05f);
@@ -67,10 +67,6 @@ void BM_BulletPass(benchmark::State& state) {
     state.counters["hits/pass"] =
         benchmark::Counter(static_cast<double>(hits), benchmark::Counter::kAvgIterations);
     director.resetForTesting();
-    money->release();
-    gun->release();
-    nets->release();
-    fishes->release();
 }
 BENCHMARK(BM_BulletPass)->Unit(benchmark::kMicrosecond);
 

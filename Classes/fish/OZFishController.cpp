@@ -128,7 +128,7 @@ engine::RefPtr<OZFishNode> OZFishController::makeFish(AllFishType kind, float sc
 void OZFishController::addFish(AllFishType kind) {
     const float s = uiScale();
     const int count = getFishNum(kind);
-    auto* manager = new OZFishPathManager(kind, count);
+    auto manager = engine::makeRef<OZFishPathManager>(kind, count);
     manager->setDelegate(this);
     for (int i = 0; i < count; ++i) {
         engine::RefPtr<OZFishNode> fish = makeFish(kind, s);
@@ -142,13 +142,12 @@ void OZFishController::addFish(AllFishType kind) {
         manager->setFishPath(fish);
     }
     // Each motion holds the manager from here on.
-    manager->release();
 }
 
 void OZFishController::queueGroup() {
     const float s = uiScale();
     const engine::Size window = engine::Director::getInstance().getWinSize();
-    auto* manager = new OZFishPathManager();
+    auto manager = engine::makeRef<OZFishPathManager>();
     manager->setDelegate(this);
 
     if (!_reversePass || _formationIndex == 0) {
@@ -186,7 +185,7 @@ void OZFishController::queueGroup() {
         ++_fishCount;
         ++placed;
     }
-    manager->release();
+    manager.reset();  // the motions hold it from here on
     if (placed == 0) {
         engine::logWarning("%s: no formation file lays out any fish; the pass is skipped",
                            _formationFile.c_str());
@@ -201,12 +200,11 @@ void OZFishController::fishComing() {
     if (!banner) return;
     banner->setScale(1.5f * s);
     banner->setPosition(window.width + 200.0f, window.height / 2);
-    auto* manager = new OZFishPathManager();
+    auto manager = engine::makeRef<OZFishPathManager>();
     manager->setDelegate(this);
     manager->setFishWithDirect(banner);
     _layer->addChild(banner, kBannerZOrder);
     _banner = banner;
-    manager->release();
 }
 
 void OZFishController::escapeAllFish() {

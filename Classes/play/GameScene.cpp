@@ -51,15 +51,6 @@ namespace {
 constexpr const char* kUpdateTimer = "GameScene.updateGame";
 constexpr const char* kNoticePicture = "Icon.png";
 
-// Controllers are made with `new` (count 1); the holder takes over that
-// reference.
-template <class T>
-engine::RefPtr<T> adopt(T* controller) {
-    engine::RefPtr<T> held(controller);
-    if (controller) controller->release();
-    return held;
-}
-
 engine::Sprite* frameSprite(const char* name) {
     engine::Sprite* sprite = engine::Sprite::createWithSpriteFrameName(name);
     return sprite ? sprite : engine::Sprite::create();
@@ -262,9 +253,9 @@ void GameScene::initUIResource() {
     }
     addChild(_bottomBar, kZBottomBar);
 
-    _fishController = adopt(new OZFishController(this));
+    _fishController = engine::makeRef<OZFishController>(this);
 
-    _netController = adopt(new OZNetController());
+    _netController = engine::makeRef<OZNetController>();
     if (engine::Node* batch = _netController->getNetBatchNode()) {
         batch->setPosition(0.0f, 0.0f);
         addChild(batch, kZNets);
@@ -284,14 +275,14 @@ void GameScene::initUIResource() {
     addChild(_energyDialBackground, kZEnergy);
     addChild(_energyDial, kZEnergy);
 
-    _topBarController = adopt(new OZTopBarController());
+    _topBarController = engine::makeRef<OZTopBarController>();
     _topBarController->setDelegate(this);
     if (OZTopBarView* view = _topBarController->getView()) {
         view->setPosition(w - 70.0f * t, 50.0f * t);
         addChild(view, kZTopBar);
     }
 
-    _gunController = adopt(new OZGunController());
+    _gunController = engine::makeRef<OZGunController>();
     if (OZGunView* view = _gunController->getView()) {
         view->setPosition(w / 2.0f, 50.0f * t);
         addChild(view, kZGun);
@@ -312,13 +303,13 @@ void GameScene::initUIResource() {
     }
     _gunController->setLaserGun(false);
 
-    _moneyController = adopt(new OZMoneyController());
+    _moneyController = engine::makeRef<OZMoneyController>();
     if (OZMoneyView* view = _moneyController->getView()) {
         view->setPosition(w / 2.0f - 240.0f * t, t > 1.0f ? 26.0f * t : 26.0f);
         addChild(view, kZGold);
     }
 
-    _daojuController = adopt(new OZDaojuController());
+    _daojuController = engine::makeRef<OZDaojuController>();
     _daojuController->setDelegate(this);
     if (OZDaojuView* view = _daojuController->getView()) {
         view->setPosition(w / 2.0f + 210.0f * t, 30.0f * t);
@@ -581,7 +572,7 @@ void GameScene::showDialog(engine::Node* dialog, const engine::Vec2& position, i
 void GameScene::onTask() {
     if (DataEnvironment::sharedData()->isShowDialog()) return;
     OZAudioManager::sharedManager()->playEffectBu();
-    _missionController = adopt(new OZMissionController());
+    _missionController = engine::makeRef<OZMissionController>();
     OZMissionView* view = _missionController->getView();
     if (!view) return;
     const float h = winSize().height;
@@ -594,7 +585,7 @@ void GameScene::onTask() {
 void GameScene::onPause() {
     if (DataEnvironment::sharedData()->isShowDialog()) return;
     OZAudioManager::sharedManager()->playEffectBu();
-    _settingController = adopt(new OZSettingController());
+    _settingController = engine::makeRef<OZSettingController>();
     if (OZSettingView* view = _settingController->getView()) {
         showDialog(view, engine::Vec2(0.0f, 0.0f), kZSetting);
     }
@@ -603,7 +594,7 @@ void GameScene::onPause() {
 void GameScene::onShopping() {
     if (DataEnvironment::sharedData()->isShowDialog()) return;
     OZAudioManager::sharedManager()->playEffectBu();
-    _storeController = adopt(new OZStoreController());
+    _storeController = engine::makeRef<OZStoreController>();
     if (OZStoreView* view = _storeController->getView()) {
         showDialog(view, engine::Vec2(0.0f, 0.0f), kZStore);
     }

@@ -17,8 +17,7 @@ OZMoneyController::OZMoneyController() {
     // The notification carries no amount: it only asks for a redraw.
     engine::NotificationCenter::getInstance().addObserver(
         this, K_USER_MONEY_OBSERVER, [this](engine::Ref*) { addGoldNumber(0); });
-    _model = new OZMoneyModel();
-    _model->release();
+    _model = engine::makeRef<OZMoneyModel>();
     _view = OZMoneyView::create();
     _view->initEffect(_model->getNumArray());
 }

@@ -44,9 +44,7 @@ bool MainScene::init() {
                        win.height / 2.0f + 0.5f * s * _logo->getContentSize().height);
     addChild(_logo, 1);
 
-    auto* controller = new MainViewController();
-    _controller = controller;
-    controller->release();  // _controller keeps the only reference
+    _controller = engine::makeRef<MainViewController>();
     OZMainView* view = _controller->getView();
     if (!view) return false;
     view->setPosition(win.width / 2.0f, 50.0f * s);

@@ -20,9 +20,7 @@ OZLoginCoinsScene::~OZLoginCoinsScene() {
 
 bool OZLoginCoinsScene::init() {
     if (!Layer::init()) return false;
-    auto* controller = new OZLoginCoinController();
-    _controller = controller;
-    controller->release();  // _controller keeps the only reference
+    _controller = engine::makeRef<OZLoginCoinController>();
     _controller->setDelegate(this);
     OZLoginCoinsView* view = _controller->getView();
     if (!view) return false;

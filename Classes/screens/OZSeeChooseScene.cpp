@@ -21,9 +21,7 @@ OZSeeChooseScene::~OZSeeChooseScene() {
 bool OZSeeChooseScene::init() {
     if (!Layer::init()) return false;
     setKeypadEnabled(true);
-    auto* controller = new OZSeeChooseController();
-    _controller = controller;
-    controller->release();  // _controller keeps the only reference
+    _controller = engine::makeRef<OZSeeChooseController>();
     _controller->setDelegate(this);
     OZSeeChooseView* view = _controller->getView();
     if (!view) return false;

@@ -132,8 +132,7 @@ void OZTaskManager::makeTaskObjList() {
         const ValueMap& record = value.asMap();
         if (record.at(taskKey::kTstate).asInt() == 1) continue;
         const int id = Value::parseInt(tid);
-        engine::RefPtr<TaskObject> task(new TaskObject());
-        task->release();  // the holder has the only reference
+        auto task = engine::makeRef<TaskObject>();
         if (!task->initWithConditionAndTaskInfo(getTaskConditionByTid(id), &record)) continue;
         const ValueMap& rows =
             record.at(taskKey::kTaskCfg).asMap().at(taskKey::kConditionCfg).asMap();

@@ -110,10 +110,7 @@ engine::RefPtr<TaskConditionBase> TaskConditionBase::CreateObject(const std::str
     const Registry& registry = classInfoMap();
     auto it = registry.find(className);
     if (it == registry.end()) return nullptr;
-    TaskConditionBase* object = it->second->getFactory()();
-    engine::RefPtr<TaskConditionBase> owned(object);
-    if (object) object->release();  // the holder now has the only reference
-    return owned;
+    return engine::RefPtr<TaskConditionBase>::adopt(it->second->getFactory()());
 }
 
 std::vector<std::string> TaskConditionBase::convertFishId(const std::string& text) {

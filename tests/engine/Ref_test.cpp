@@ -102,6 +102,19 @@ TEST_F(RefTest, RefPtrOwnsOneReference) {
     EXPECT_EQ(deaths, 1);
 }
 
+TEST_F(RefTest, AdoptAndMakeRefTakeOverTheCreatorsReference) {
+    {
+        RefPtr<Tracked> adopted = RefPtr<Tracked>::adopt(new Tracked(&deaths));
+        EXPECT_EQ(adopted->getReferenceCount(), 1u);
+        RefPtr<Tracked> made = engine::makeRef<Tracked>(&deaths);
+        EXPECT_EQ(made->getReferenceCount(), 1u);
+        EXPECT_FALSE(AutoreleasePool::getInstance().contains(made.get()));
+        RefPtr<Tracked> none = RefPtr<Tracked>::adopt(nullptr);
+        EXPECT_FALSE(none);
+    }
+    EXPECT_EQ(deaths, 2);  // no drain needed: the pointers held the only references
+}
+
 TEST_F(RefTest, RefVectorRetainsItsElements) {
     auto* a = new Tracked(&deaths);
     auto* b = new Tracked(&deaths);

@@ -23,8 +23,6 @@ std::vector<float> steps(int count, float dt) {
 
 class SchedulerTest : public ::testing::Test {
   protected:
-    ~SchedulerTest() override { scheduler->release(); }
-
     /// Steps the scheduler through `dts`, numbering frames from 1 on.
     void play(const std::vector<float>& dts) {
         for (float dt : dts) {
@@ -46,7 +44,7 @@ class SchedulerTest : public ::testing::Test {
         }
     }
 
-    Scheduler* scheduler = new Scheduler();
+    RefPtr<Scheduler> scheduler = makeRef<Scheduler>();
     int frame = 0;
     int a = 0, b = 0, c = 0;  // addresses used as targets
 };

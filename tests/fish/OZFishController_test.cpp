@@ -49,14 +49,14 @@ class FishControllerTest : public coral::test::FishSceneTest {
         DataEnvironment::sharedData()->setCurFishery(2);
         engine::Clock::setSource(
             [this] { return static_cast<std::time_t>(1'500'000'000 + _seconds); });
-        _controller = new OZFishController(_layer);
+        _controller = engine::makeRef<OZFishController>(_layer);
         _controller->setNoticeHandler(
             [this](const std::string& image, const std::string& text, bool isFrame) {
                 _notices.push_back({image, text, isFrame});
             });
     }
     void TearDown() override {
-        _controller->release();
+        _controller = nullptr;
         engine::Clock::setSource(nullptr);
         DataEnvironment::sharedData()->setCurFishery(1);
         FishSceneTest::TearDown();
@@ -82,7 +82,7 @@ class FishControllerTest : public coral::test::FishSceneTest {
         return fish;
     }
 
-    OZFishController* _controller = nullptr;
+    engine::RefPtr<OZFishController> _controller;
     std::vector<Notice> _notices;
     double _seconds = 0.0;
     std::time_t _tickClock = 0;  // the clock during the last tick
@@ -214,7 +214,7 @@ TEST_F(FishControllerTest, TortoiseIsAnnouncedWhenItsGroupSpawns) {
 }
 
 TEST_F(FishControllerTest, TortoiseNoticeGoesToTheTopPopupByDefault) {
-    OZFishController* plain = new OZFishController(_layer);
+    auto plain = engine::makeRef<OZFishController>(_layer);
     srand48(1);
     EXPECT_FALSE(OZTopPopup::sharedPopup()->isBusy());
     while (plain->getFishType() != 18) {
@@ -224,7 +224,6 @@ TEST_F(FishControllerTest, TortoiseNoticeGoesToTheTopPopupByDefault) {
     EXPECT_TRUE(popup->getFrameSprite()->isVisible());
     EXPECT_TRUE(popup->getFrameSprite()->isFrameDisplayed(
         engine::SpriteFrameCache::getInstance().getSpriteFrameByName("fish18_01.png")));
-    plain->release();
 }
 
 TEST_F(FishControllerTest, CaughtFishPlaysItsCatchFramesTwiceThenLeaves) {

@@ -56,17 +56,17 @@ class PathManagerTest : public coral::test::FishSceneTest {
         }
     }
 
-    // A group manager whose draws land on `path` (the creator's hold).
-    OZFishPathManager* makeGroup(AllFishType kind, int count, PathType path,
-                                 const std::function<bool(OZFishPathManager*)>& also = nullptr) {
+    // A group manager whose draws land on `path`.
+    engine::RefPtr<OZFishPathManager> makeGroup(
+        AllFishType kind, int count, PathType path,
+        const std::function<bool(OZFishPathManager*)>& also = nullptr) {
         for (long seed = 1; seed < 5000; ++seed) {
             srand48(seed);
-            auto* manager = new OZFishPathManager(kind, count);
+            auto manager = engine::makeRef<OZFishPathManager>(kind, count);
             if (manager->getPath() == path && (!also || also(manager))) {
                 manager->setDelegate(&_recorder);
                 return manager;
             }
-            manager->release();
         }
         ADD_FAILURE() << "no seed gives path " << path;
         return nullptr;
@@ -110,8 +110,7 @@ TEST_F(PathManagerTest, SomeKindsAlwaysTakeTheSamePath) {
     for (const auto& c : fixed) {
         for (long seed = 1; seed <= 40; ++seed) {
             srand48(seed);
-            engine::RefPtr<OZFishPathManager> manager = new OZFishPathManager(c.kind, 1);
-            manager->release();
+            auto manager = engine::makeRef<OZFishPathManager>(c.kind, 1);
             EXPECT_EQ(manager->getPath(), c.path) << "kind " << c.kind;
         }
     }
@@ -121,8 +120,7 @@ TEST_F(PathManagerTest, SmallestKindsNeverSwimStraightAndLinesOnlyOnCappedPaths)
     for (AllFishType kind : {1, 2, 3, 6}) {
         for (long seed = 1; seed <= 300; ++seed) {
             srand48(seed);
-            engine::RefPtr<OZFishPathManager> manager = new OZFishPathManager(kind, 2);
-            manager->release();
+            auto manager = engine::makeRef<OZFishPathManager>(kind, 2);
             const PathType path = manager->getPath();
             if (kind <= 3) {
                 EXPECT_NE(path, kPathDirect) << "kind " << kind;
@@ -141,18 +139,15 @@ TEST_P(CappedPath, HoldsAtMostThreeLiveGroups) {
     const PathType capped = GetParam();
     std::vector<engine::RefPtr<OZFishPathManager>> live;
     for (int i = 0; i < 3; ++i) {
-        OZFishPathManager* manager = makeGroup(2, 1, capped);
-        ASSERT_NE(manager, nullptr);
-        live.emplace_back(manager);
-        manager->release();
+        live.push_back(makeGroup(2, 1, capped));
+        ASSERT_NE(live.back(), nullptr);
     }
     ASSERT_EQ(OZFishPathManager::getLiveGroupCount(capped), 3);
     for (long seed = 1; seed <= 400; ++seed) {
         srand48(seed);
         // Kind 1 included: its draws of 0 also count against the parabola cap.
         for (AllFishType kind : {1, 5, 9}) {
-            engine::RefPtr<OZFishPathManager> other = new OZFishPathManager(kind, 1);
-            other->release();
+            auto other = engine::makeRef<OZFishPathManager>(kind, 1);
             ASSERT_NE(other->getPath(), capped) << "seed " << seed << " kind " << kind;
         }
     }
@@ -163,8 +158,7 @@ TEST_P(CappedPath, HoldsAtMostThreeLiveGroups) {
     bool reopened = false;
     for (long seed = 1; seed <= 400 && !reopened; ++seed) {
         srand48(seed);
-        engine::RefPtr<OZFishPathManager> other = new OZFishPathManager(5, 1);
-        other->release();
+        auto other = engine::makeRef<OZFishPathManager>(5, 1);
         reopened = other->getPath() == capped;
     }
     EXPECT_TRUE(reopened);
@@ -174,11 +168,10 @@ INSTANTIATE_TEST_SUITE_P(Paths, CappedPath,
                          testing::Values(kPathNPower, kPathParabola, kPathBizer));
 
 TEST_F(PathManagerTest, LiveGroupCountEndsWithTheFirstFishToLeave) {
-    OZFishPathManager* manager = makeGroup(4, 3, kPathDirect);
-    ASSERT_NE(manager, nullptr);
-    placeAll(manager);
-    engine::RefPtr<OZFishPathManager> kept(manager);  // outlives the motions
-    manager->release();
+    // Held here as well, so it outlives the motions.
+    engine::RefPtr<OZFishPathManager> kept = makeGroup(4, 3, kPathDirect);
+    ASSERT_NE(kept, nullptr);
+    placeAll(kept);
     EXPECT_EQ(OZFishPathManager::getLiveGroupCount(kPathDirect), 1);
     // Straight: 15 s at (19 - 4)/30 + 0.2; all three end together.
     step(60.0);
@@ -191,10 +184,10 @@ TEST_F(PathManagerTest, LiveGroupCountEndsWithTheFirstFishToLeave) {
 }
 
 TEST_F(PathManagerTest, LiveGroupCountEndsWhenAllFishAreCaught) {
-    OZFishPathManager* manager = makeGroup(3, 4, kPathSine);
+    engine::RefPtr<OZFishPathManager> manager = makeGroup(3, 4, kPathSine);
     ASSERT_NE(manager, nullptr);
     std::vector<OZFishNode*> fish = placeAll(manager);
-    manager->release();
+    manager.reset();
     step(0.5);
     EXPECT_EQ(OZFishPathManager::getLiveGroupCount(kPathSine), 1);
     fish[0]->stopAllActions();
@@ -226,7 +219,7 @@ class GroupStart : public PathManagerTest, public testing::WithParamInterface<Gr
 
 TEST_P(GroupStart, PlacesLaterFishAndDelaysThemByTheirPath) {
     const GroupCase& c = GetParam();
-    OZFishPathManager* manager = makeGroup(c.kind, c.count, c.path);
+    engine::RefPtr<OZFishPathManager> manager = makeGroup(c.kind, c.count, c.path);
     ASSERT_NE(manager, nullptr);
     ASSERT_EQ(manager->getGroupForm(), c.form);
     std::vector<Vec2> starts;
@@ -264,7 +257,6 @@ TEST_P(GroupStart, PlacesLaterFishAndDelaysThemByTheirPath) {
             EXPECT_LT(away, 2.0f * m);
         }
     }
-    manager->release();
 }
 
 const auto kNoDelay = [](int, Vec2, Vec2, float) { return 0.0f; };
@@ -320,13 +312,13 @@ TEST_F(PathManagerTest, SpeedFactorsByPathAndKind) {
 }
 
 TEST_F(PathManagerTest, BizerLineReachesItsFirstPointOneFishAfterAnother) {
-    OZFishPathManager* manager = makeGroup(4, 3, kPathBizer);
+    engine::RefPtr<OZFishPathManager> manager = makeGroup(4, 3, kPathBizer);
     ASSERT_NE(manager, nullptr);
     std::vector<OZFishNode*> fish = placeAll(manager);
     const Vec2 p0 = manager->getControlPoints()[0];
     const float w = fish[0]->getContentSize().width;
     const float speed = OZFishPathManager::speedFactorFor(kPathBizer, 4);
-    manager->release();
+    manager.reset();
     std::vector<Vec2> starts;
     for (OZFishNode* f : fish) starts.push_back(f->getPosition());
     for (int i = 1; i < 3; ++i) {
@@ -342,7 +334,7 @@ TEST_F(PathManagerTest, BizerLineReachesItsFirstPointOneFishAfterAnother) {
 }
 
 TEST_F(PathManagerTest, StraightSchoolLeavesTogetherAtStaggeredPoints) {
-    OZFishPathManager* manager = makeGroup(4, 4, kPathDirect);
+    engine::RefPtr<OZFishPathManager> manager = makeGroup(4, 4, kPathDirect);
     ASSERT_NE(manager, nullptr);
     std::vector<OZFishNode*> fish = placeAll(manager);
     const bool fromLeft = manager->isFromLeft();
@@ -355,7 +347,7 @@ TEST_F(PathManagerTest, StraightSchoolLeavesTogetherAtStaggeredPoints) {
                               fish[i]->getPositionY());
         EXPECT_FLOAT_EQ(fish[i]->getRotation(), fromLeft ? 180.0f : 0.0f);
     }
-    manager->release();
+    manager.reset();
     step(60.0);
     ASSERT_EQ(_recorder.removals.size(), 4u);
     for (int i = 0; i < 4; ++i) {
@@ -372,9 +364,9 @@ TEST_F(PathManagerTest, StraightSchoolLeavesTogetherAtStaggeredPoints) {
 TEST_F(PathManagerTest, NPowerSchoolStartsOnTheCurveOfItsDirection) {
     for (bool horizontal : {true, false}) {
         SCOPED_TRACE(horizontal);
-        OZFishPathManager* manager = makeGroup(1, 4, kPathNPower, [&](OZFishPathManager* m) {
-            return m->getCurveFlag() == horizontal;
-        });
+        engine::RefPtr<OZFishPathManager> manager =
+            makeGroup(1, 4, kPathNPower,
+                      [&](OZFishPathManager* m) { return m->getCurveFlag() == horizontal; });
         ASSERT_NE(manager, nullptr);
         std::vector<OZFishNode*> fish = placeAll(manager);
         const int n = manager->getPower();
@@ -388,24 +380,23 @@ TEST_F(PathManagerTest, NPowerSchoolStartsOnTheCurveOfItsDirection) {
             // Away from the screen, never onto it.
             EXPECT_TRUE(first <= 0 ? v <= first : v >= first);
         }
-        manager->release();
+        manager.reset();
         for (OZFishNode* f : fish) f->removeFromParent(true);
     }
 }
 
 TEST_F(PathManagerTest, TortoiseFromTheLeftIsFlippedSoItIsNotUpsideDown) {
     for (bool fromLeft : {true, false}) {
-        OZFishPathManager* manager = makeGroup(
+        engine::RefPtr<OZFishPathManager> manager = makeGroup(
             18, 1, kPathSine, [&](OZFishPathManager* m) { return m->isFromLeft() == fromLeft; });
         ASSERT_NE(manager, nullptr);
         std::vector<OZFishNode*> fish = placeAll(manager);
         EXPECT_EQ(fish[0]->getScaleY() < 0.0f, fromLeft);
-        manager->release();
     }
 }
 
 TEST_F(PathManagerTest, SchoolEscapesTogetherOnceAndLinesNever) {
-    OZFishPathManager* school = makeGroup(1, 3, kPathSine);
+    engine::RefPtr<OZFishPathManager> school = makeGroup(1, 3, kPathSine);
     ASSERT_NE(school, nullptr);
     std::vector<OZFishNode*> fish = placeAll(school);
     const float base = fish[0]->getPathSpeed()->getSpeed();
@@ -422,20 +413,19 @@ TEST_F(PathManagerTest, SchoolEscapesTogetherOnceAndLinesNever) {
     for (OZFishNode* f : fish) EXPECT_FLOAT_EQ(f->getPathSpeed()->getSpeed(), base);
     school->escapeFishGroup();
     for (OZFishNode* f : fish) EXPECT_FLOAT_EQ(f->getPathSpeed()->getSpeed(), base);
-    school->release();
+    school.reset();
 
-    OZFishPathManager* line = makeGroup(2, 3, kPathParabola);
+    engine::RefPtr<OZFishPathManager> line = makeGroup(2, 3, kPathParabola);
     ASSERT_NE(line, nullptr);
     std::vector<OZFishNode*> lineFish = placeAll(line);
     const float lineBase = lineFish[0]->getPathSpeed()->getSpeed();
     line->escapeFishGroup();
     EXPECT_FALSE(line->isEscape());
     for (OZFishNode* f : lineFish) EXPECT_FLOAT_EQ(f->getPathSpeed()->getSpeed(), lineBase);
-    line->release();
 }
 
 TEST_F(PathManagerTest, FishEscapingAloneStopsItsGroupFromEscaping) {
-    OZFishPathManager* school = makeGroup(1, 2, kPathCounterTan);
+    engine::RefPtr<OZFishPathManager> school = makeGroup(1, 2, kPathCounterTan);
     ASSERT_NE(school, nullptr);
     std::vector<OZFishNode*> fish = placeAll(school);
     const float base = fish[1]->getPathSpeed()->getSpeed();
@@ -444,7 +434,6 @@ TEST_F(PathManagerTest, FishEscapingAloneStopsItsGroupFromEscaping) {
     EXPECT_TRUE(school->isEscape());
     school->escapeFishGroup();
     EXPECT_FLOAT_EQ(fish[1]->getPathSpeed()->getSpeed(), base);
-    school->release();
 }
 
 TEST_F(PathManagerTest, StraightCrossingNeverTouchesTheCounts) {
@@ -463,8 +452,7 @@ TEST_F(PathManagerTest, StraightCrossingNeverTouchesTheCounts) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.start.x);
         _recorder.removals.clear();
-        engine::RefPtr<OZFishPathManager> manager = new OZFishPathManager();
-        manager->release();
+        auto manager = engine::makeRef<OZFishPathManager>();
         manager->setDelegate(&_recorder);
         engine::Sprite* sprite = engine::Sprite::createWithSpriteFrameName("crossing.png");
         sprite->setPosition(c.start);
@@ -487,12 +475,12 @@ TEST_F(PathManagerTest, StraightCrossingNeverTouchesTheCounts) {
 }
 
 TEST_F(PathManagerTest, EndOfMotionClearsTheFishsChildren) {
-    OZFishPathManager* manager = makeGroup(6, 1, kPathDirect);
+    engine::RefPtr<OZFishPathManager> manager = makeGroup(6, 1, kPathDirect);
     ASSERT_NE(manager, nullptr);
     std::vector<OZFishNode*> fish = placeAll(manager);
     engine::RefPtr<engine::Node> child = engine::Node::create();
     fish[0]->addChild(child);
-    manager->release();
+    manager.reset();
     step(60.0);
     ASSERT_EQ(_recorder.removals.size(), 1u);
     EXPECT_EQ(child->getParent(), nullptr);

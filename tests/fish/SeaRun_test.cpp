@@ -44,8 +44,9 @@ TEST_F(SeaRun, TenMinutesKeepTheCountTrueAndClearingLeavesNoLiveGroups) {
     engine::Layer* layer = engine::Layer::create();
     scene->addChild(layer);
     director().runWithScene(scene);
-    auto* controller = new OZFishController(layer);
-    layer->schedule([controller](float dt) { controller->addFishGroup(dt); }, "tick", 0.05f);
+    auto controller = engine::makeRef<OZFishController>(layer);
+    layer->schedule([controller = controller.get()](float dt) { controller->addFishGroup(dt); },
+                    "tick", 0.05f);
 
     int most = 0;
     bool countMatched = true;
@@ -79,7 +80,7 @@ TEST_F(SeaRun, TenMinutesKeepTheCountTrueAndClearingLeavesNoLiveGroups) {
     EXPECT_EQ(layer->getChildrenCount(), 0u);
     EXPECT_TRUE(noLiveGroups());
 
-    controller->release();
+    controller = nullptr;
     engine::Clock::setSource(nullptr);
     DataEnvironment::sharedData()->setCurFishery(1);
 }

@@ -37,17 +37,17 @@ class CatchTest : public CombatTest {
     void SetUp() override {
         CombatTest::SetUp();
         if (HasFatalFailure()) return;
-        fishes = adopt(new OZFishController(layer));
+        fishes = engine::makeRef<OZFishController>(layer);
         fishes->setNoticeHandler(nullptr);
-        nets = adopt(new OZNetController());
+        nets = engine::makeRef<OZNetController>();
         layer->addChild(nets->getNetBatchNode(), 202);
-        gun = adopt(new OZGunController());
+        gun = engine::makeRef<OZGunController>();
         gun->getView()->setPosition(480, 50);
         layer->addChild(gun->getView(), 204);
-        money = adopt(new OZMoneyController());
+        money = engine::makeRef<OZMoneyController>();
         money->getView()->setPosition(240, 26);
         layer->addChild(money->getView(), 205);
-        items = adopt(new OZDaojuController());
+        items = engine::makeRef<OZDaojuController>();
         items->getView()->setPosition(690, 30);
         layer->addChild(items->getView(), 206);
 
@@ -73,13 +73,6 @@ class CatchTest : public CombatTest {
         events.reset();
         resolver.reset();
         CombatTest::TearDown();
-    }
-
-    template <class T>
-    static engine::RefPtr<T> adopt(T* object) {
-        engine::RefPtr<T> held = object;
-        object->release();
-        return held;
     }
 
     OZFishNode* fish(AllFishType kind, engine::Vec2 at) {

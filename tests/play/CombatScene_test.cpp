@@ -414,8 +414,7 @@ class ItemTasksTest : public CombatSceneTest {
         OZTaskDataModel::setTaskFiles(coral::test::fixturePath("tasks/Items_TaskConfig.plist"),
                                       coral::test::fixturePath("tasks/Items_TaskConditions.plist"),
                                       coral::test::fixturePath("tasks/TaskOperations.plist"));
-        manager = engine::RefPtr<OZTaskManager>(new OZTaskManager());
-        manager->release();
+        manager = engine::makeRef<OZTaskManager>();
         manager->init();
         OZTaskDataModel::sharedInstance()->init();
     }

@@ -60,8 +60,7 @@ class DaojuTest : public CombatTest {
     void build(float s = 1.0f) {
         DataEnvironment::sharedData()->setScaleX(s);
         shell = std::make_unique<engine::HeadlessShell>(engine::Size(960, 640));
-        items = new OZDaojuController();
-        items->release();
+        items = engine::makeRef<OZDaojuController>();
         owner.clock = &now;
         owner.items = items.get();
         items->setDelegate(&owner);

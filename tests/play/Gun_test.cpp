@@ -19,8 +19,7 @@ class GunTest : public CombatTest {
   protected:
     void build(float s = 1.0f) {
         DataEnvironment::sharedData()->setScaleX(s);
-        gun = new OZGunController();
-        gun->release();
+        gun = engine::makeRef<OZGunController>();
         view = gun->getView();
         view->setPosition(480, 50);
         layer->addChild(view, 204);

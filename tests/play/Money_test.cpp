@@ -19,8 +19,7 @@ class MoneyTest : public CombatTest {
   protected:
     void build(float s = 1.0f) {
         DataEnvironment::sharedData()->setScaleX(s);
-        money = new OZMoneyController();
-        money->release();
+        money = engine::makeRef<OZMoneyController>();
         money->getView()->setPosition(200, 26);
         layer->addChild(money->getView(), 205);
     }

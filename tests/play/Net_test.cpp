@@ -16,8 +16,7 @@ class NetTest : public CombatTest {
     void SetUp() override {
         CombatTest::SetUp();
         if (HasFatalFailure()) return;
-        nets = new OZNetController();
-        nets->release();
+        nets = engine::makeRef<OZNetController>();
         layer->addChild(nets->getNetBatchNode(), 202);
     }
 

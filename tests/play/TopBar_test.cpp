@@ -30,8 +30,7 @@ class TopBarTest : public coral::test::PlayUiTest {
         PlayUiTest::SetUp();
         playLayer = engine::Layer::create();
         scene->addChild(playLayer);
-        controller = engine::RefPtr<OZTopBarController>(new OZTopBarController());
-        controller->release();  // the RefPtr holds the creator's reference
+        controller = engine::makeRef<OZTopBarController>();
         controller->setDelegate(&recorder);
         view = controller->getView();
         ASSERT_NE(view, nullptr);

@@ -100,8 +100,7 @@ class MissionScreenTest : public PanelTest {
 
     /// Opens the list as the play scene's task button does.
     void open() {
-        controller = engine::RefPtr<OZMissionController>(new OZMissionController());
-        controller->release();
+        controller = engine::makeRef<OZMissionController>();
         view = controller->getView();
         ASSERT_NE(view, nullptr);
         play->setPosition(0, -kWinH);

@@ -24,8 +24,7 @@ class SettingPanelTest : public PanelTest {
     void SetUp() override {
         PanelTest::SetUp();
         // A new player: the data store writes all three switches on.
-        controller = engine::RefPtr<OZSettingController>(new OZSettingController());
-        controller->release();
+        controller = engine::makeRef<OZSettingController>();
         view = controller->getView();
         ASSERT_NE(view, nullptr);
         showOverPlay(view, 303);

@@ -34,8 +34,7 @@ class StorePanelTest : public PanelTest {
         PanelTest::TearDown();
     }
     void open() {
-        controller = engine::RefPtr<OZStoreController>(new OZStoreController());
-        controller->release();
+        controller = engine::makeRef<OZStoreController>();
         view = controller->getView();
         ASSERT_NE(view, nullptr);
         showOverPlay(view, 304);

@@ -270,8 +270,7 @@ TEST_F(TaskManagerTest, ATaskObjectSkipsKindsThatAreNotRegistered) {
     launch();
     ValueMap record = taskRecord("2");
     record["taskcfg"].asMap()["conditioncfg"].asMap()["2"].asMap()["actionid"] = Value("99");
-    engine::RefPtr<TaskObject> task(new TaskObject());
-    task->release();
+    auto task = engine::makeRef<TaskObject>();
 
     engine::ScopedLogCapture log;
     ASSERT_TRUE(task->initWithConditionAndTaskInfo(manager->getTaskConditionByTid(2), &record));
@@ -286,14 +285,12 @@ TEST_F(TaskManagerTest, ATaskObjectSkipsKindsThatAreNotRegistered) {
     for (Value& r : records) {
         if (r.asMap().at("tcid").asString() == "3") r.asMap()["finished"] = Value("1");
     }
-    engine::RefPtr<TaskObject> stuck(new TaskObject());
-    stuck->release();
+    auto stuck = engine::makeRef<TaskObject>();
     ASSERT_TRUE(stuck->initWithConditionAndTaskInfo(records, &record));
     EXPECT_TRUE(stuck->getConditionObjects().empty());
     EXPECT_FALSE(stuck->allConditionsMet());
 
-    engine::RefPtr<TaskObject> orphan(new TaskObject());
-    orphan->release();
+    auto orphan = engine::makeRef<TaskObject>();
     EXPECT_FALSE(orphan->initWithConditionAndTaskInfo({}, nullptr));
     ASSERT_EQ(asserts.size(), 1u);
     EXPECT_EQ(asserts[0].rfind("Classes/TaskObject function:initTaskObj line:", 0), 0u);

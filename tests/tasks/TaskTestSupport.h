@@ -127,8 +127,7 @@ class TaskSystemTest : public ::testing::Test {
 
     /// The launch sequence: task manager, data model, timed-task manager.
     void launch(bool withTimedTasks = false) {
-        manager = engine::RefPtr<OZTaskManager>(new OZTaskManager());
-        manager->release();
+        manager = engine::makeRef<OZTaskManager>();
         manager->init();
         model()->init();
         if (withTimedTasks) OZTimingTaskManager::sharedInstance()->init();

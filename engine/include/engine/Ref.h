@@ -53,6 +53,14 @@ private:
 template <class T>
 class RefPtr {
 public:
+    /// Takes over a reference the caller already holds (the one `new` gives)
+    /// instead of adding one.
+    static RefPtr adopt(T* p) {
+        RefPtr held;
+        held._ptr = p;
+        return held;
+    }
+
     RefPtr() = default;
     RefPtr(std::nullptr_t) {}
     RefPtr(T* p) : _ptr(p) { if (_ptr) _ptr->retain(); }
@@ -89,6 +97,12 @@ public:
 private:
     T* _ptr = nullptr;
 };
+
+/// `new T(args...)` owned by the returned pointer alone.
+template <class T, class... Args>
+RefPtr<T> makeRef(Args&&... args) {
+    return RefPtr<T>::adopt(new T(std::forward<Args>(args)...));
+}
 
 /// The construction convention: allocate, run `init(args...)`; on failure
 /// delete and return null, on success autorelease and return the object.

@@ -62,9 +62,7 @@ Director& Director::getInstance() {
 }
 
 Director::Director() {
-    Scheduler* scheduler = new Scheduler();
-    _scheduler = scheduler;
-    scheduler->release();
+    _scheduler = makeRef<Scheduler>();
     _actionManager = std::make_unique<ActionManager>();
     _touchDispatcher = std::make_unique<TouchDispatcher>();
     _keypadDispatcher = std::make_unique<KeypadDispatcher>();

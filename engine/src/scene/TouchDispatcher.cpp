@@ -196,8 +196,7 @@ void TouchDispatcher::handleTouches(TouchPhase phase, const std::vector<TouchPoi
         seen.clear();
         for (const TouchPoint& p : points) {
             if (!seen.insert(p.id).second) continue;  // one entry per id per event
-            RefPtr<Touch> touch = new Touch();
-            touch->release();  // RefPtr holds the only reference
+            RefPtr<Touch> touch = makeRef<Touch>();
             touch->setTouchInfo(p.id, director.convertWindowToDesign(p.windowPoint), true);
             _touches[p.id] = touch;
             touches.push_back(touch);
