@@ -124,6 +124,10 @@ TEST_F(GameSceneTest, LoadsBehindTheLoadingViewThenBuildsTheScreenAndStartsTheUp
 }
 
 TEST_F(GameSceneTest, AScreenGoneBeforeItsTexturesArriveIgnoresThem) {
+    engine::TextureCache& cache = engine::TextureCache::getInstance();
+    // Nothing cached: every sheet is decoded on the loader threads, which
+    // takes far longer than the two frames the screen is up for.
+    cache.removeAllTextures();
     EventRecorder events({OZEVENT_EXIT_MAIN_GAMEVIEW});
     OZSceneManager::registerPlayScene([] { return GameScene::create(); });
     OZSceneManager::registerScreen(kSceneTagFisherySelect, [] { return engine::Layer::create(); });
@@ -135,9 +139,18 @@ TEST_F(GameSceneTest, AScreenGoneBeforeItsTexturesArriveIgnoresThem) {
     engine::AutoreleasePool::getInstance().drain();
     EXPECT_EQ(events.names(), std::vector<std::string>{OZEVENT_EXIT_MAIN_GAMEVIEW});
     EXPECT_FALSE(data()->isNotTouchMainLayer()) << "its loading view no longer blocks input";
+    ASSERT_GT(cache.pendingAsyncLoads(), 0u) << "the loads must still be out when the screen goes";
+
     // The loads finish now and must find nothing to build.
-    for (int i = 0; i < 100; ++i) shell->step();
+    ASSERT_TRUE(cache.waitUntilLoadsPosted(10.0)) << "the play textures never arrived";
+    shell->step();
+    EXPECT_EQ(cache.pendingAsyncLoads(), 0u) << "every load was called back";
+    for (const std::string& file : GameScene::textureFiles()) {
+        EXPECT_NE(cache.getTextureForKey(file), nullptr) << file << " arrived";
+    }
     EXPECT_EQ(playScene(), nullptr);
+    EXPECT_FALSE(engine::SpriteFrameCache::getInstance().hasSpriteFrame("gun_11.png"))
+        << "no play screen was built from them";
 }
 
 // Layout --------------------------------------------------------------------------
