@@ -166,6 +166,8 @@ void GameScene::loadingCallBack(size_t index, engine::Texture2D* texture) {
         // rather than leaving the player on the loading view for good.
         engine::logError("%s: the play texture could not be loaded; its pictures stay empty",
                          textureFiles()[index].c_str());
+    } else {
+        _sheetTextures.emplace_back(texture);
     }
     ++_texturesLoaded;
 

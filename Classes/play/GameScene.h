@@ -26,6 +26,7 @@
 #include "app/OZPlaySceneHooks.h"
 #include "engine/Layer.h"
 #include "engine/Ref.h"
+#include "engine/Texture2D.h"
 #include "engine/Types.h"
 #include "play/OZDaojuController.h"
 #include "play/OZPlayControls.h"
@@ -266,6 +267,10 @@ class GameScene : public engine::Layer,
     bool _hasRun = false;
     bool _settled = false;
     int _texturesLoaded = 0;
+    // The play pictures, held for as long as the scene lives: their sheets'
+    // frames are looked up by name at any time (a fish kind not yet seen),
+    // and the caches let go of what nobody holds when a screen is left.
+    std::vector<engine::RefPtr<engine::Texture2D>> _sheetTextures;
     float _bottomScale = 1.0f;
     std::set<int> _blockedTouches;
     // Where the cannon last aimed (touch or key); unset until then.

@@ -103,4 +103,6 @@ void OZFishLoadView::remove() {
     engine::RefPtr<OZFishLoadView> keep(this);
     removeFromParent();
     DataEnvironment::sharedData()->setNotTouchMainLayer(false);
+    // Its pictures are shown again only by the next loading view.
+    engine::Director::getInstance().releaseUnusedTexturesAtFrameEnd();
 }

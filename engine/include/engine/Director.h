@@ -11,7 +11,8 @@
 // Scene changes (run/replace/push/pop) take effect at the next frame. The
 // replaced scene gets onExit and cleanup and is released; a pushed-over
 // scene gets onExit but stays alive (its timers and actions paused) until
-// it is popped back, when it gets onEnter again.
+// it is popped back, when it gets onEnter again. At the end of a frame in
+// which a scene was left, the textures nothing holds any more are dropped.
 
 #include <memory>
 #include <optional>
@@ -93,6 +94,16 @@ class Director {
     /// between tests.
     void end();
 
+    /// Drops the sprite frames and textures nothing holds but the caches
+    /// (their renderer copies and masks go with them). Runs by itself at
+    /// the end of a frame in which a scene was left (replaced or popped),
+    /// once the autorelease pool has let go of what it held; a screen keeps
+    /// what it will show again by holding it (a play scene its sheets).
+    void releaseUnusedTextures();
+    /// The same at the end of this frame, for a screen that stopped showing
+    /// a part of itself (a loading view).
+    void releaseUnusedTexturesAtFrameEnd() { _releasePending = true; }
+
     // Frame loop -----------------------------------------------------------
     /// Advances one frame by dt seconds and draws if a renderer is set.
     void mainLoop(float dt);
@@ -150,6 +161,7 @@ class Director {
     RefPtr<Scene> _runningScene;
     RefPtr<Node> _overlay;
     bool _sceneChangePending = false;
+    bool _releasePending = false;  // a scene was left this frame
 
     RefPtr<Scheduler> _scheduler;
     std::unique_ptr<ActionManager> _actionManager;

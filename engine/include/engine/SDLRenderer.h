@@ -81,6 +81,8 @@ class SDLRenderer final : public Renderer {
     };
     /// Counts since the last beginFrame (for benchmarks and diagnostics).
     const Stats& getStats() const { return _stats; }
+    /// Textures this renderer holds a copy of now.
+    size_t getTextureCount() const { return _textures.size(); }
 
     /// Frees this renderer's SDL copy of a texture (called when the texture
     /// is destroyed).

@@ -54,7 +54,10 @@ class SpriteFrameCache {
     /// the names it gave them).
     void removeSpriteFramesFromFile(const std::string& plist);
     void removeSpriteFramesFromTexture(Texture2D* texture);
-    /// Drops frames nobody but the cache holds.
+    /// Drops the frames nobody but the cache holds whose picture nobody
+    /// but the caches holds either, so a sheet goes whole or not at all
+    /// (a screen keeps its sheets by holding their pictures). A sheet none
+    /// of whose frames remain is forgotten.
     void removeUnusedSpriteFrames();
     void removeSpriteFrames();
 

@@ -9,6 +9,13 @@
 // file that is missing or cannot be decoded logs one line and calls back
 // with null. A file already cached still calls back through the queue,
 // never from inside addImageAsync.
+//
+// Nothing is kept for its own sake: removeUnusedTextures() drops what no
+// one but the cache holds (the director does it when a screen is left). A
+// load in flight holds the texture it found cached when asked, so a sweep
+// in between does not make it load again; a load asked for before a sweep
+// (its screen may be gone) is cached only if its callback keeps the
+// texture.
 
 #include <condition_variable>
 #include <deque>
@@ -47,6 +54,9 @@ class TextureCache {
     void removeTextureForKey(const std::string& fileOrPath);
     /// Drops the textures nobody but the cache holds.
     void removeUnusedTextures();
+    /// How many of the texture's references are the cache's own (one per
+    /// key it is cached under).
+    unsigned cacheReferences(const Texture2D* texture) const;
     void removeAllTextures();
     size_t getTextureCount() const { return _textures.size(); }
     /// When no renderer will take the pixels (headless), pictures read from
@@ -76,6 +86,12 @@ class TextureCache {
         unsigned long long sequence = 0;  // request order
     };
     struct Completion;
+    // A load waiting for its completion (main thread only).
+    struct Waiting {
+        LoadCallback callback;
+        RefPtr<Texture2D> held;  // what was cached when it was asked for
+        unsigned sweeps = 0;     // removeUnusedTextures() runs before it was asked for
+    };
 
     TextureCache() = default;
     std::string keyFor(const std::string& fileOrPath) const;
@@ -87,9 +103,10 @@ class TextureCache {
 
     std::unordered_map<std::string, RefPtr<Texture2D>> _textures;
 
-    // Callbacks waiting per request, in request order (main thread only).
-    std::deque<LoadCallback> _callbacks;
+    // Loads waiting, in request order (main thread only).
+    std::deque<Waiting> _waiting;
     size_t _pendingAsync = 0;
+    unsigned _sweeps = 0;
     bool _releasePixelsOnLoad = false;
     unsigned _epoch = 0;  // bumped by shutdown, so late completions are dropped
 

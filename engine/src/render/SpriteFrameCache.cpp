@@ -1,8 +1,11 @@
 #include "engine/SpriteFrameCache.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 #include <optional>
+#include <unordered_set>
 
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
@@ -328,14 +331,45 @@ void SpriteFrameCache::removeSpriteFramesFromTexture(Texture2D* texture) {
 }
 
 void SpriteFrameCache::removeUnusedSpriteFrames() {
+    // The cache's own references: one per name a frame is registered under.
+    std::unordered_map<const SpriteFrame*, unsigned> names;
+    for (const auto* map : {&_frames, &_imageFrames}) {
+        for (const auto& entry : *map) ++names[entry.second.get()];
+    }
+    // Frames only the cache holds, and how many of them hold each picture.
+    std::unordered_map<const Texture2D*, unsigned> idleFrames;
+    for (const auto& [frame, count] : names) {
+        if (frame->getReferenceCount() == count && frame->getTexture()) {
+            ++idleFrames[frame->getTexture()];
+        }
+    }
+    const TextureCache& textures = TextureCache::getInstance();
+    std::unordered_map<const Texture2D*, bool> idlePictures;
+    for (const auto& [texture, count] : idleFrames) {
+        idlePictures[texture] =
+            texture->getReferenceCount() == count + textures.cacheReferences(texture);
+    }
+    // Chosen before any goes: dropping one name of a frame changes its count.
+    std::unordered_set<const SpriteFrame*> unused;
+    for (const auto& [frame, count] : names) {
+        if (frame->getReferenceCount() == count &&
+            (!frame->getTexture() || idlePictures[frame->getTexture()])) {
+            unused.insert(frame);
+        }
+    }
     for (auto* map : {&_frames, &_imageFrames}) {
         for (auto it = map->begin(); it != map->end();) {
-            if (it->second->getReferenceCount() == 1) {
+            if (unused.count(it->second.get())) {
                 it = map->erase(it);
             } else {
                 ++it;
             }
         }
+    }
+    for (auto sheet = _sheets.begin(); sheet != _sheets.end();) {
+        const bool left = std::any_of(sheet->second.begin(), sheet->second.end(),
+                                      [this](const std::string& name) { return _frames.count(name); });
+        sheet = left ? std::next(sheet) : _sheets.erase(sheet);
     }
 }
 

@@ -102,19 +102,23 @@ void TextureCache::removeTextureForKey(const std::string& fileOrPath) {
     if (_textures.erase(keyFor(fileOrPath)) == 0) _textures.erase(fileOrPath);
 }
 
+unsigned TextureCache::cacheReferences(const Texture2D* texture) const {
+    unsigned keys = 0;
+    for (const auto& [key, cached] : _textures) {
+        if (cached.get() == texture) ++keys;
+    }
+    return keys;
+}
+
 void TextureCache::removeUnusedTextures() {
-    // Releasing one texture can release a frame holding another, so sweep
-    // until nothing more goes.
-    bool removed = true;
-    while (removed) {
-        removed = false;
-        for (auto it = _textures.begin(); it != _textures.end();) {
-            if (it->second->getReferenceCount() == 1) {
-                it = _textures.erase(it);
-                removed = true;
-            } else {
-                ++it;
-            }
+    ++_sweeps;
+    std::unordered_map<const Texture2D*, unsigned> keys;
+    for (const auto& [key, texture] : _textures) ++keys[texture.get()];
+    for (auto it = _textures.begin(); it != _textures.end();) {
+        if (it->second->getReferenceCount() == keys[it->second.get()]) {
+            it = _textures.erase(it);
+        } else {
+            ++it;
         }
     }
 }
@@ -132,10 +136,14 @@ void TextureCache::addImageAsync(const std::string& fileOrPath, LoadCallback cal
     if (request.fullPath.empty()) {
         logError("TextureCache: '%s' not found in the resource folders; no texture",
                  fileOrPath.c_str());
-    } else {
-        request.cached = _textures.count(request.fullPath) != 0;
     }
-    _callbacks.push_back(std::move(callback));
+    Waiting waiting{std::move(callback), nullptr, _sweeps};
+    if (!request.fullPath.empty()) {
+        auto cached = _textures.find(request.fullPath);
+        request.cached = cached != _textures.end();
+        if (request.cached) waiting.held = cached->second;
+    }
+    _waiting.push_back(std::move(waiting));
     ++_pendingAsync;
     startLoaders();
     {
@@ -208,10 +216,14 @@ void TextureCache::postInOrder(std::shared_ptr<Completion> done) {
 }
 
 void TextureCache::complete(Completion& done) {
-    if (done.request.epoch != _epoch || _callbacks.empty()) return;
-    LoadCallback callback = std::move(_callbacks.front());
-    _callbacks.pop_front();
+    if (done.request.epoch != _epoch || _waiting.empty()) return;
+    Waiting waiting = std::move(_waiting.front());
+    _waiting.pop_front();
     --_pendingAsync;
+    // Asked for before the last sweep: its screen may be gone, so the new
+    // texture stays only if the callback keeps it.
+    const bool keptOnlyIfTaken = waiting.sweeps != _sweeps;
+    bool created = false;
 
     Texture2D* texture = nullptr;
     const std::string& full = done.request.fullPath;
@@ -228,19 +240,28 @@ void TextureCache::complete(Completion& done) {
             if (texture) {
                 texture->setSourcePath(full);
                 if (_releasePixelsOnLoad) texture->releasePixels();
-                _textures[full] = texture;
+                created = true;
+                if (!keptOnlyIfTaken) _textures[full] = texture;
             }
         } else {
             logError("TextureCache: cannot decode '%s': %s; no texture", full.c_str(),
                      done.error.c_str());
         }
     }
-    if (callback) callback(texture);
+    if (!waiting.callback) return;
+    if (!created || !keptOnlyIfTaken) {
+        waiting.callback(texture);
+        return;
+    }
+    const RefPtr<Texture2D> arrived(texture);  // alive through the callback, whatever it does
+    const unsigned before = texture->getReferenceCount();
+    waiting.callback(texture);
+    if (texture->getReferenceCount() > before) _textures[full] = texture;
 }
 
 void TextureCache::shutdown() {
     stopLoaders();
-    _callbacks.clear();
+    _waiting.clear();
     _pendingAsync = 0;
     ++_epoch;
 }

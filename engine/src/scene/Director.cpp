@@ -12,6 +12,8 @@
 #include "engine/Renderer.h"
 #include "engine/Scene.h"
 #include "engine/Scheduler.h"
+#include "engine/SpriteFrameCache.h"
+#include "engine/TextureCache.h"
 #include "engine/TouchDispatcher.h"
 
 namespace engine {
@@ -172,6 +174,7 @@ void Director::replaceScene(Scene* scene) {
     // anyway so nothing it scheduled keeps it alive.
     if (dropped.get() != _runningScene.get()) dropped->cleanup();
     _sceneChangePending = true;
+    _releasePending = true;
 }
 
 void Director::pushScene(Scene* scene) {
@@ -198,6 +201,7 @@ void Director::popScene() {
     // again: stop its timers and actions now.
     if (dropped.get() != _runningScene.get()) dropped->cleanup();
     _sceneChangePending = true;
+    _releasePending = true;
 }
 
 Scene* Director::getRunningScene() const {
@@ -262,7 +266,17 @@ void Director::mainLoop(float dt) {
     applyPendingScene();
     if (_renderer && _renderer->showsFrames()) drawFrame();
     AutoreleasePool::getInstance().drain();
+    if (_releasePending) {
+        _releasePending = false;
+        releaseUnusedTextures();
+    }
     ++_totalFrames;
+}
+
+void Director::releaseUnusedTextures() {
+    // Frames first: an unused frame still holds its picture.
+    SpriteFrameCache::getInstance().removeUnusedSpriteFrames();
+    TextureCache::getInstance().removeUnusedTextures();
 }
 
 void Director::setOverlay(Node* overlay) {
@@ -342,6 +356,7 @@ void Director::resetForTesting() {
     _keypadDispatcher->removeAllDelegates();
     _overlay = nullptr;
     _renderer = nullptr;
+    _releasePending = false;
     _paused = false;
     _depthTest = false;
     _totalFrames = 0;
