@@ -7,14 +7,19 @@
 #include <thread>
 #include <vector>
 
+#include "RenderTestSupport.h"
 #include "SceneTestSupport.h"
 #include "engine/ActionManager.h"
 #include "engine/Layer.h"
 #include "engine/LayerColor.h"
 #include "engine/Log.h"
 #include "engine/MainThreadQueue.h"
+#include "engine/SDLRenderer.h"
 #include "engine/Scene.h"
+#include "engine/Sprite.h"
+#include "engine/TextureCache.h"
 #include "engine/TouchDispatcher.h"
+#include "support/TestPaths.h"
 
 using namespace engine;
 using coral::test::ProbeAction;
@@ -412,6 +417,57 @@ TEST_F(DirectorTest, FrameEndDrainsTheAutoreleasePool) {
     EXPECT_FALSE(destroyed);
     director().mainLoop(0.0f);
     EXPECT_TRUE(destroyed);
+}
+
+// A scene's pictures live as long as something shows them: the frame after
+// a scene is left (popped or replaced), the textures only it used leave the
+// cache and the renderer, and the scenes still there keep theirs.
+TEST_F(DirectorTest, TheFrameAfterASceneIsLeftReleasesThePicturesOnlyItUsed) {
+    const std::string dir = coral::test::makeScratchDir("LeftScenePictures");
+    for (const char* name : {"first.png", "shared.png", "pushed.png"}) {
+        coral::test::writePng(dir + "/" + name, 4, 4, [](int, int) { return coral::test::kRed; });
+    }
+    auto renderer = SDLRenderer::createOffscreen(64, 64);
+    ASSERT_NE(renderer, nullptr);
+    director().setRenderer(renderer.get());
+    TextureCache& cache = TextureCache::getInstance();
+    AutoreleasePool::getInstance().drain();
+    cache.removeUnusedTextures();
+    const size_t before = cache.getTextureCount();  // held elsewhere in this process
+    const auto sceneShowing = [&dir](std::initializer_list<const char*> pictures) {
+        Scene* scene = Scene::create();
+        for (const char* picture : pictures) scene->addChild(Sprite::create(dir + "/" + picture));
+        return scene;
+    };
+    const auto cached = [&](const char* picture) {
+        return cache.getTextureForKey(dir + "/" + picture) != nullptr;
+    };
+
+    director().runWithScene(sceneShowing({"first.png", "shared.png"}));
+    director().mainLoop(0.0f);
+    Texture2D* shared = cache.getTextureForKey(dir + "/shared.png");
+    director().pushScene(sceneShowing({"pushed.png", "shared.png"}));
+    director().mainLoop(0.0f);
+    EXPECT_EQ(renderer->getTextureCount(), 3u);
+    EXPECT_EQ(cache.getTextureCount(), before + 3);
+
+    director().popScene();
+    director().mainLoop(0.0f);
+    EXPECT_FALSE(cached("pushed.png"));
+    EXPECT_TRUE(cached("first.png")) << "the scene beneath still shows it";
+    EXPECT_EQ(renderer->getTextureCount(), 2u);
+
+    director().replaceScene(sceneShowing({"shared.png"}));
+    director().mainLoop(0.0f);
+    EXPECT_FALSE(cached("first.png"));
+    EXPECT_EQ(cache.getTextureForKey(dir + "/shared.png"), shared) << "never let go of";
+    EXPECT_EQ(renderer->getTextureCount(), 1u);
+    EXPECT_EQ(cache.getTextureCount(), before + 1);
+
+    director().end();
+    director().setRenderer(nullptr);
+    AutoreleasePool::getInstance().drain();
+    cache.removeAllTextures();
 }
 
 TEST_F(DirectorTest, ScreenshotWithoutARendererFailsWithALogLine) {

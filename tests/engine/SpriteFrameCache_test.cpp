@@ -155,6 +155,79 @@ TEST_F(SpriteFrameCacheTest, GivenPictureOverridesTheMetadata) {
               _dir + "/other.png");
 }
 
+// What keeps a sheet when unused frames are swept: anything holding one of
+// its frames (under any of its names) or its picture keeps the whole sheet,
+// since its other frames may be asked for by name at any time.
+enum class Holder { Nothing, SpriteOfOneFrame, AliasedFrame, Picture };
+
+std::string holderName(Holder holder) {
+    switch (holder) {
+        case Holder::Nothing:
+            return "Nothing";
+        case Holder::SpriteOfOneFrame:
+            return "SpriteOfOneFrame";
+        case Holder::AliasedFrame:
+            return "AliasedFrame";
+        case Holder::Picture:
+            return "Picture";
+    }
+    return "?";
+}
+
+class SheetSweepTest : public SpriteFrameCacheTest, public ::testing::WithParamInterface<Holder> {};
+
+TEST_P(SheetSweepTest, ASheetGoesWholeOnceNothingHoldsItsFramesOrItsPicture) {
+    const std::string sheet = _dir + "/sheet_v3.plist";
+    ASSERT_TRUE(cache().addSpriteFramesWithFile(sheet));
+    FileUtils::getInstance().addSearchPath(_dir);
+    writePng(_dir + "/loose.png", 3, 5, [](int, int) { return kBlue; });
+    ASSERT_NE(cache().getSpriteFrameByName("loose.png"), nullptr);
+
+    RefPtr<Ref> holder;
+    switch (GetParam()) {
+        case Holder::Nothing:
+            break;
+        case Holder::SpriteOfOneFrame:
+            holder = Sprite::createWithSpriteFrameName("trim.png");
+            break;
+        case Holder::AliasedFrame:
+            holder = cache().getSpriteFrameByName("plain_alias.png");
+            break;
+        case Holder::Picture:
+            holder = TextureCache::getInstance().getTextureForKey(_dir + "/sheet.png");
+            break;
+    }
+    AutoreleasePool::getInstance().drain();
+    cache().removeUnusedSpriteFrames();
+    TextureCache::getInstance().removeUnusedTextures();
+
+    const bool kept = GetParam() != Holder::Nothing;
+    for (const char* name : {"plain.png", "plain_alias.png", "rot.png", "trim.png"}) {
+        EXPECT_EQ(cache().hasSpriteFrame(name), kept) << name;
+    }
+    EXPECT_EQ(cache().isSpriteFramesWithFileLoaded(sheet), kept);
+    EXPECT_EQ(TextureCache::getInstance().getTextureForKey(_dir + "/sheet.png") != nullptr, kept);
+    // The loose picture's whole frame was held by nothing in every case.
+    EXPECT_EQ(TextureCache::getInstance().getTextureForKey("loose.png"), nullptr);
+
+    // Gone is not lost: the sheet registers again and draws.
+    if (!kept) {
+        ASSERT_TRUE(cache().addSpriteFramesWithFile(sheet));
+        Canvas canvas(16, 16);
+        Sprite* sprite = Sprite::createWithSpriteFrameName("plain_alias.png");
+        ASSERT_NE(sprite, nullptr);
+        sprite->setPosition(8, 8);
+        const Pixels px = canvas.draw(sprite);
+        EXPECT_COLOR(px.at(6, 10), kRed);
+        EXPECT_COLOR(px.at(10, 6), kWhite);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Holders, SheetSweepTest,
+                         ::testing::Values(Holder::Nothing, Holder::SpriteOfOneFrame,
+                                           Holder::AliasedFrame, Holder::Picture),
+                         [](const auto& info) { return holderName(info.param); });
+
 struct BadSheetCase {
     const char* name;
     std::string contents;  // empty: the file does not exist

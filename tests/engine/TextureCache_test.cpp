@@ -125,6 +125,58 @@ TEST_F(TextureCacheTest, RemoveUnusedKeepsTexturesStillHeld) {
     EXPECT_EQ(cache().getTextureForKey("loose.png"), nullptr);
 }
 
+TEST_F(TextureCacheTest, RemoveUnusedCountsEveryKeyATextureIsCachedUnder) {
+    writeSolid("twice.png", 1, 1, kRed);
+    cache().addTexture(cache().addImage("twice.png"), "another name");
+    AutoreleasePool::getInstance().drain();
+    EXPECT_EQ(cache().cacheReferences(cache().getTextureForKey("twice.png")), 2u);
+
+    cache().removeUnusedTextures();
+    EXPECT_EQ(cache().getTextureForKey("twice.png"), nullptr);
+    EXPECT_EQ(cache().getTextureForKey("another name"), nullptr);
+    EXPECT_EQ(cache().getTextureCount(), 0u);
+}
+
+// A sweep while loads are in flight (a screen left as the next one loads):
+// what a load found cached stays for it, and what arrives for a load asked
+// for before the sweep is kept only by a callback that takes it.
+TEST_F(TextureCacheTest, LoadsInFlightAcrossASweepKeepWhatTheyFoundAndWhatTheirCallbackTakes) {
+    writeSolid("cached.png", 8, 8, kRed);
+    writeSolid("taken.png", 8, 8, kGreen);
+    writeSolid("dropped.png", 8, 8, kBlue);
+    writeSolid("later.png", 8, 8, kWhite);
+    Texture2D* cached = cache().addImage("cached.png");
+    AutoreleasePool::getInstance().drain();
+
+    Texture2D* found = nullptr;
+    RefPtr<Texture2D> taken;
+    Texture2D* dropped = nullptr;
+    cache().addImageAsync("cached.png", [&found](Texture2D* texture) { found = texture; });
+    cache().addImageAsync("taken.png", [&taken](Texture2D* texture) { taken = texture; });
+    cache().addImageAsync("dropped.png", [&dropped](Texture2D* texture) { dropped = texture; });
+    cache().removeUnusedTextures();
+    EXPECT_EQ(cache().getTextureForKey("cached.png"), cached) << "held by the load in flight";
+    Texture2D* later = nullptr;
+    cache().addImageAsync("later.png", [&later](Texture2D* texture) { later = texture; });
+    waitForLoads();
+
+    EXPECT_EQ(found, cached);
+    ASSERT_NE(taken, nullptr);
+    EXPECT_EQ(cache().getTextureForKey("taken.png"), taken.get());
+    ASSERT_NE(dropped, nullptr) << "the callback still hears of it";
+    EXPECT_EQ(dropped->getPixelsWide(), 8);
+    EXPECT_EQ(cache().getTextureForKey("dropped.png"), nullptr);
+    ASSERT_NE(later, nullptr);
+    EXPECT_EQ(cache().getTextureForKey("later.png"), later) << "asked for after the sweep";
+
+    // The loads have let go: the next sweep takes what nobody holds.
+    AutoreleasePool::getInstance().drain();
+    cache().removeUnusedTextures();
+    EXPECT_EQ(cache().getTextureForKey("cached.png"), nullptr);
+    EXPECT_EQ(cache().getTextureForKey("later.png"), nullptr);
+    EXPECT_EQ(cache().getTextureForKey("taken.png"), taken.get());
+}
+
 TEST_F(TextureCacheTest, AsyncLoadsCallBackOnTheMainThreadInCompletionOrder) {
     // The large picture first: a loader that finished loads out of order
     // would call the small one back before it.

@@ -141,16 +141,109 @@ TEST_F(GameSceneTest, AScreenGoneBeforeItsTexturesArriveIgnoresThem) {
     EXPECT_FALSE(data()->isNotTouchMainLayer()) << "its loading view no longer blocks input";
     ASSERT_GT(cache.pendingAsyncLoads(), 0u) << "the loads must still be out when the screen goes";
 
-    // The loads finish now and must find nothing to build.
+    // The loads finish now and must find nothing to build; what they bring
+    // is not kept for a screen that is gone.
     ASSERT_TRUE(cache.waitUntilLoadsPosted(10.0)) << "the play textures never arrived";
     shell->step();
     EXPECT_EQ(cache.pendingAsyncLoads(), 0u) << "every load was called back";
     for (const std::string& file : GameScene::textureFiles()) {
-        EXPECT_NE(cache.getTextureForKey(file), nullptr) << file << " arrived";
+        EXPECT_EQ(cache.getTextureForKey(file), nullptr) << file << " kept for no one";
     }
     EXPECT_EQ(playScene(), nullptr);
     EXPECT_FALSE(engine::SpriteFrameCache::getInstance().hasSpriteFrame("gun_11.png"))
         << "no play screen was built from them";
+}
+
+// The play scene's sheets live as long as it does: leaving it takes them out
+// of the caches and the renderer, and coming back loads them again, drawn as
+// before.
+TEST_F(GameSceneTest, LeavingPlayReleasesItsSheetsAndComingBackDrawsThemTheSame) {
+    auto renderer = engine::SDLRenderer::createOffscreen(960, 640);
+    ASSERT_NE(renderer, nullptr);
+    shell = std::make_unique<engine::HeadlessShell>(engine::Size(960, 640), renderer.get());
+    engine::TextureCache& textures = engine::TextureCache::getInstance();
+    engine::SpriteFrameCache& frames = engine::SpriteFrameCache::getInstance();
+    OZSceneManager::registerScreen(kSceneTagFisherySelect, [] { return engine::Layer::create(); });
+    const auto leavePlay = [this] {
+        OZSceneManager::goPlay(kSceneTagFisherySelect);
+        shell->advance(0.1f);
+    };
+    leavePlay();
+    const size_t cachedAway = textures.getTextureCount();
+    const size_t drawnAway = renderer->getTextureCount();
+
+    // Frames of every play sheet, drawn on their own.
+    const char* shown[] = {"fish01_01.png",      "fish14_01.png", "fish17_01.png",
+                           "bullet01.png",       "gun_11.png",    "light_strike_1.png",
+                           "jg_pao1.png",        "0009.png"};
+    const auto drawShown = [&] {
+        engine::RefPtr<engine::Node> row = engine::Node::create();
+        float x = 100.0f;
+        for (const char* name : shown) {
+            engine::Sprite* sprite = engine::Sprite::createWithSpriteFrameName(name);
+            EXPECT_NE(sprite, nullptr) << name;
+            if (!sprite) continue;
+            sprite->setPosition(x, 320.0f);
+            row->addChild(sprite);
+            x += 110.0f;
+        }
+        renderer->beginFrame(engine::Color4B{0, 0, 0, 255});
+        engine::DrawContext context;
+        context.renderer = renderer.get();
+        context.transform = director().getDesignToOutputTransform(renderer->getOutputSize());
+        row->visit(context);
+        renderer->endFrame();
+        std::vector<uint8_t> pixels;
+        EXPECT_TRUE(renderer->readPixels(engine::Rect(0, 0, 960, 640), pixels));
+        return pixels;
+    };
+
+    ASSERT_NE(startPlay(), nullptr);
+    shell->advance(1.0f);
+    const std::vector<uint8_t> first = drawShown();
+    EXPECT_GT(textures.getTextureCount(), cachedAway + GameScene::textureFiles().size());
+    EXPECT_GT(renderer->getTextureCount(), drawnAway + GameScene::textureFiles().size());
+    engine::AutoreleasePool::getInstance().drain();
+
+    leavePlay();
+    EXPECT_EQ(textures.getTextureCount(), cachedAway);
+    EXPECT_EQ(renderer->getTextureCount(), drawnAway);
+    for (const std::string& file : GameScene::textureFiles()) {
+        EXPECT_EQ(textures.getTextureForKey(file), nullptr) << file;
+    }
+    for (const char* name : shown) EXPECT_FALSE(frames.hasSpriteFrame(name)) << name;
+
+    ASSERT_NE(startPlay(), nullptr);
+    shell->advance(1.0f);
+    EXPECT_EQ(drawShown(), first);
+    for (const std::string& file : GameScene::textureFiles()) {
+        EXPECT_NE(textures.getTextureForKey(file), nullptr) << file;
+    }
+}
+
+// A screen pushed over play and popped again is left, and play is not: every
+// play sheet stays, whether or not something on screen shows it just now.
+TEST_F(GameSceneTest, AScreenPoppedOffPlayLeavesEveryPlaySheetInPlace) {
+    OZSceneManager::registerScreen(kSceneTagHelp, [] { return engine::Layer::create(); });
+    GameScene* scene = startPlay();
+    ASSERT_NE(scene, nullptr);
+    std::vector<engine::Texture2D*> loaded;
+    for (const std::string& file : GameScene::textureFiles()) {
+        loaded.push_back(engine::TextureCache::getInstance().getTextureForKey(file));
+    }
+    OZSceneManager::pushPlay(kSceneTagHelp);
+    shell->step();
+    ASSERT_TRUE(OZSceneManager::popPlay());
+    shell->advance(0.1f);
+    ASSERT_EQ(playScene(), scene);
+    for (size_t i = 0; i < loaded.size(); ++i) {
+        EXPECT_EQ(engine::TextureCache::getInstance().getTextureForKey(GameScene::textureFiles()[i]),
+                  loaded[i])
+            << GameScene::textureFiles()[i];
+    }
+    for (const char* name : {"fish17_01.png", "light_strike_1.png", "jg_pao1.png"}) {
+        EXPECT_TRUE(engine::SpriteFrameCache::getInstance().hasSpriteFrame(name)) << name;
+    }
 }
 
 // Layout --------------------------------------------------------------------------

@@ -114,8 +114,11 @@ void TextureCache::removeUnusedTextures() {
     ++_sweeps;
     std::unordered_map<const Texture2D*, unsigned> keys;
     for (const auto& [key, texture] : _textures) ++keys[texture.get()];
+    // Chosen before any goes: dropping one key of a texture changes its count.
+    std::unordered_map<const Texture2D*, bool> unused;
+    for (const auto& [texture, count] : keys) unused[texture] = texture->getReferenceCount() == count;
     for (auto it = _textures.begin(); it != _textures.end();) {
-        if (it->second->getReferenceCount() == keys[it->second.get()]) {
+        if (unused[it->second.get()]) {
             it = _textures.erase(it);
         } else {
             ++it;
