@@ -14,6 +14,7 @@
 #include "engine/Sprite.h"
 #include "engine/SpriteFrame.h"
 #include "engine/Texture2D.h"
+#include "support/ScopedState.h"
 #include "support/TestPaths.h"
 
 using engine::RefPtr;
@@ -101,11 +102,11 @@ TEST(OZUtilsDay, StampIsYearsSince1900MonthFromZeroAndDay) {
         int year, month, day;
         const char* stamp;
     } cases[] = {{2013, 2, 4, "113 1-4"}, {2012, 12, 31, "112 11-31"}, {2024, 1, 1, "124 0-1"}};
+    const coral::test::ScopedClock clock;
     for (const auto& c : cases) {
         engine::Clock::setFixedLocal(c.year, c.month, c.day);
         EXPECT_EQ(OZUtils::getNowDay(), c.stamp);
     }
-    engine::Clock::setSource(nullptr);
 }
 
 // Collision ------------------------------------------------------------------

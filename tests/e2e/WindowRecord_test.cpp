@@ -32,6 +32,7 @@
 #include "engine/FileUtils.h"
 #include "engine/SettingsStore.h"
 #include "engine/WindowShell.h"
+#include "support/ScopedState.h"
 #include "support/TestPaths.h"
 
 namespace coral::e2e {
@@ -65,6 +66,7 @@ TEST(WindowRecord, ASessionRecordedInAWindowReplaysHeadlessToTheSameStateAndEven
         installGame(app);
         DesktopHost host(true);
         AdsAndroid::setHost(&host);
+        const coral::test::OnScopeExit noHost([] { AdsAndroid::setHost(nullptr); });
         SessionRecorder session(options);
         SessionRecordingWriter writer(recordingPath);
         ASSERT_TRUE(writer.ok());
@@ -107,7 +109,6 @@ TEST(WindowRecord, ASessionRecordedInAWindowReplaysHeadlessToTheSameStateAndEven
                                 [&drive](float dt) { drive.afterFrame(dt); });
         EXPECT_TRUE(drive.done());
         EXPECT_TRUE(session.finishStateDump());
-        AdsAndroid::setHost(nullptr);
     }
     ASSERT_EQ(code, 0);
     ASSERT_TRUE(padSeen) << "the virtual game controller could not be attached";

@@ -11,6 +11,7 @@
 #include "engine/AudioEngine.h"
 #include "engine/Log.h"
 #include "engine/RecordingAudioBackend.h"
+#include "support/ScopedState.h"
 #include "support/TestPaths.h"
 
 namespace {
@@ -94,19 +95,12 @@ TEST_F(AudioTest, MixerPlaysEffectAndLoopedTrackOnDummyDriver) {
 TEST_F(AudioTest, MixerFallsBackToTheDummyDriverWhenTheDeviceFails) {
     const std::string dir = coral::test::makeScratchDir("audio-fallback");
     const std::string effect = writeToneWav(dir, "blip.wav", 0.1f);
-    const char* saved = std::getenv("SDL_AUDIODRIVER");
-    const std::string savedDriver = saved ? saved : "";
-    setenv("SDL_AUDIODRIVER", "no_such_audio_driver", 1);
+    const coral::test::ScopedEnv driver("SDL_AUDIODRIVER", "no_such_audio_driver");
 
     engine::ScopedLogCapture log;
     AudioEngine::setBackend(engine::createMixerAudioBackend());
     const unsigned id = AudioEngine::getInstance().playEffect(effect);
     AudioEngine::setBackend(nullptr);
-    if (saved) {
-        setenv("SDL_AUDIODRIVER", savedDriver.c_str(), 1);
-    } else {
-        unsetenv("SDL_AUDIODRIVER");
-    }
     EXPECT_NE(id, 0u);
     EXPECT_TRUE(log.contains("dummy driver"));
 }

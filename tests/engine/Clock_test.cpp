@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "support/ScopedState.h"
+
 namespace {
 
 TEST(ClockTest, FixedLocalTimeAndRestore) {
+    const coral::test::ScopedClock clock;
     engine::Clock::setFixedLocal(2024, 2, 29, 23, 59, 30);
     const std::tm local = engine::Clock::localNow();
     EXPECT_EQ(local.tm_year, 124);

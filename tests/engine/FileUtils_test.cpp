@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "engine/Log.h"
+#include "support/ScopedState.h"
 #include "support/TestPaths.h"
 
 namespace fs = std::filesystem;
@@ -71,9 +72,7 @@ TEST(FileUtilsTest, RelativeFoldersResolveFromTheWorkingFolderTheyWereGivenIn) {
 
 TEST(FileUtilsTest, WritablePathFollowsXdgAndIsCreated) {
     const std::string dir = coral::test::makeScratchDir("xdg");
-    const char* old = std::getenv("XDG_DATA_HOME");
-    const std::string saved = old ? old : "";
-    setenv("XDG_DATA_HOME", (dir + "/data").c_str(), 1);
+    const coral::test::ScopedEnv dataHome("XDG_DATA_HOME", (dir + "/data").c_str());
 
     FileUtils files;
     files.setAppName("coral-test-app");
@@ -84,11 +83,6 @@ TEST(FileUtilsTest, WritablePathFollowsXdgAndIsCreated) {
     files.setWritablePath(dir + "/override");
     EXPECT_EQ(files.getWritablePath(), dir + "/override/");
     EXPECT_TRUE(fs::is_directory(dir + "/override"));
-
-    if (old)
-        setenv("XDG_DATA_HOME", saved.c_str(), 1);
-    else
-        unsetenv("XDG_DATA_HOME");
 }
 
 TEST(FileUtilsTest, AtomicWriteReplacesTheFileAndLeavesNoTemporary) {

@@ -23,6 +23,7 @@
 #include "engine/KeypadDispatcher.h"
 #include "engine/Scene.h"
 #include "engine/TouchDispatcher.h"
+#include "support/ScopedState.h"
 #include "support/TestPaths.h"
 
 extern char** environ;
@@ -397,7 +398,7 @@ TEST_F(WindowShellTest, FocusAndMinimiseReportBackgroundAndForegroundOnce) {
 
 TEST_F(WindowShellTest, F12SavesAScreenshotInThePicturesFolder) {
     const std::string dir = coral::test::makeScratchDir("window-pictures");
-    setenv("XDG_PICTURES_DIR", dir.c_str(), 1);
+    const coral::test::ScopedEnv pictures("XDG_PICTURES_DIR", dir.c_str());
     EXPECT_EQ(WindowShell::screenshotDirectory(), dir);
     Director::getInstance().runWithScene(engine::Scene::create());
     shell->runFrame(0.0f);
@@ -405,7 +406,6 @@ TEST_F(WindowShellTest, F12SavesAScreenshotInThePicturesFolder) {
     shell->setOnScreenshotSaved([&told](const std::string& path) { told.push_back(path); });
     pushKey(SDLK_F12);
     shell->pumpEvents();
-    unsetenv("XDG_PICTURES_DIR");
 
     std::vector<std::filesystem::path> files;
     for (const auto& entry : std::filesystem::directory_iterator(dir))

@@ -14,6 +14,7 @@
 #include "engine/Layer.h"
 #include "engine/Scene.h"
 #include "fish/OZFishController.h"
+#include "support/ScopedState.h"
 
 namespace {
 
@@ -36,6 +37,9 @@ TEST_F(SeaRun, TenMinutesKeepTheCountTrueAndClearingLeavesNoLiveGroups) {
     ASSERT_TRUE(noLiveGroups());
     DataEnvironment::sharedData()->setScaleX(1.0f);
     DataEnvironment::sharedData()->setCurFishery(4);
+    const coral::test::OnScopeExit firstFishery(
+        [] { DataEnvironment::sharedData()->setCurFishery(1); });
+    const coral::test::ScopedClock clock;
     engine::Clock::setFixedLocal(2013, 2, 4);
     srand48(20130204);
 
@@ -79,10 +83,6 @@ TEST_F(SeaRun, TenMinutesKeepTheCountTrueAndClearingLeavesNoLiveGroups) {
     EXPECT_EQ(controller->getFishCount(), 0);
     EXPECT_EQ(layer->getChildrenCount(), 0u);
     EXPECT_TRUE(noLiveGroups());
-
-    controller = nullptr;
-    engine::Clock::setSource(nullptr);
-    DataEnvironment::sharedData()->setCurFishery(1);
 }
 
 }  // namespace

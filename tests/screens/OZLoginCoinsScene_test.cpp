@@ -15,6 +15,7 @@
 #include "screens/OZLoginCoinsView.h"
 #include "screens/OZSeeChooseScene.h"
 #include "screens/ScreenTestSupport.h"
+#include "support/ScopedState.h"
 
 namespace {
 
@@ -60,10 +61,7 @@ TEST_F(LoginCoinsTest, DayStampIsLocalMidnightAndDaysAreADayApart) {
 }
 
 TEST_F(LoginCoinsTest, DaysStayADayApartAcrossASummerTimeChange) {
-    const char* oldTz = std::getenv("TZ");
-    const std::string saved = oldTz ? oldTz : "";
-    setenv("TZ", "Europe/Berlin", 1);
-    tzset();
+    const coral::test::ScopedTimeZone berlin("Europe/Berlin");
     // Summer time starts at 2:00 on 31 March 2024 and ends at 3:00 on 27
     // October: those days last 23 and 25 hours by the wall clock.
     const auto dayAfter = [](int month, int day) {
@@ -74,12 +72,6 @@ TEST_F(LoginCoinsTest, DaysStayADayApartAcrossASummerTimeChange) {
     };
     const long spring = dayAfter(3, 31);
     const long autumn = dayAfter(10, 27);
-    if (oldTz) {
-        setenv("TZ", saved.c_str(), 1);
-    } else {
-        unsetenv("TZ");
-    }
-    tzset();
     EXPECT_EQ(spring, kDay);
     EXPECT_EQ(autumn, kDay);
 }
