@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 
@@ -420,82 +421,131 @@ TEST_F(DataEnvironmentTest, TitleBandsAndAward) {
     }
 }
 
-// The balance tables as the game design lists them, checked cell by cell.
-TEST(DataEnvironmentTables, EveryCellMatchesTheDesignTables) {
-    const int expByKind[19] = {1,  2,  4,  8,  10, 15, 20, 25, 30, 35,
-                               40, 45, 50, 55, 60, 70, 80, 90, 100};
-    const int goldByKind[19] = {1,  2,  4,  8,  10, 15, 20, 25, 30, 35,
-                                40, 45, 50, 60, 65, 70, 80, 90, 100};
-    const float swing[19] = {0.18f, 0.08f, 0.09f, 0.2f,  0.12f, 0.15f, 0.16f, 0.18f, 0.2f, 0.2f,
-                             0.2f,  0.15f, 0.1f,  0.15f, 0.15f, 0.2f,  0.15f, 0.15f, 0.15f};
-    const int expByLevel[40] = {900,    1500,   2100,   3000,   4800,   7200,   9000,   11400,
-                                13800,  16800,  21000,  24000,  27000,  30000,  33000,  39000,
-                                45000,  51000,  57000,  60000,  120000, 150000, 180000, 210000,
-                                240000, 270000, 300000, 330000, 360000, 390000, 420000, 450000,
-                                480000, 510000, 540000, 600000, 660000, 720000, 780000, 840000};
-    const float rate[12][19] = {
-        {0.27f, 0.31f, 0.21f, 0.1f, 0.08f, 0.03f, 0.025f, 0.02f, 0.02f, 0.015f, 0.015f, 0.001f,
-         0.01f, 0.005f, 0.005f, 0.0025f, 0.0025f, 0.005f, 0.0025f},
-        {0.28f, 0.32f, 0.32f, 0.22f, 0.18f, 0.07f, 0.02f, 0.03f, 0.04f, 0.033f, 0.03f, 0.0025f,
-         0.02f, 0.008f, 0.006f, 0.005f, 0.005f, 0.01f, 0.005f},
-        {0.3f, 0.33f, 0.33f, 0.23f, 0.2f, 0.1f, 0.03f, 0.03f, 0.045f, 0.044f, 0.04f, 0.003f, 0.025f,
-         0.015f, 0.013f, 0.01f, 0.01f, 0.02f, 0.01f},
-        {0.3f, 0.34f, 0.34f, 0.24f, 0.2f, 0.09f, 0.04f, 0.04f, 0.035f, 0.033f, 0.05f, 0.004f, 0.03f,
-         0.02f, 0.013f, 0.015f, 0.015f, 0.03f, 0.015f},
-        {0.55f, 0.45f, 0.35f, 0.25f, 0.2f, 0.1f, 0.05f, 0.04f, 0.03f, 0.02f, 0.01f, 0.005f, 0.004f,
-         0.003f, 0.0015f, 0.0018f, 0.0018f, 0.0036f, 0.0018f},
-        {0.56f, 0.55f, 0.46f, 0.3f, 0.25f, 0.15f, 0.11f, 0.09f, 0.05f, 0.04f, 0.03f, 0.02f, 0.01f,
-         0.03f, 0.02f, 0.01f, 0.01f, 0.02f, 0.01f},
-        {0.58f, 0.58f, 0.57f, 0.45f, 0.35f, 0.3f, 0.15f, 0.16f, 0.13f, 0.1f, 0.09f, 0.07f, 0.06f,
-         0.05f, 0.025f, 0.03f, 0.03f, 0.06f, 0.03f},
-        {0.6f, 0.6f, 0.57f, 0.57f, 0.45f, 0.3f, 0.15f, 0.19f, 0.15f, 0.15f, 0.11f, 0.09f, 0.08f,
-         0.06f, 0.03f, 0.035f, 0.035f, 0.035f, 0.035f},
-        {0.65f, 0.62f, 0.6f, 0.6f, 0.55f, 0.35f, 0.2f, 0.2f, 0.18f, 0.16f, 0.12f, 0.1f, 0.09f,
-         0.07f, 0.04f, 0.04f, 0.04f, 0.04f, 0.04f},
-        {0.66f, 0.69f, 0.63f, 0.62f, 0.56f, 0.4f, 0.25f, 0.23f, 0.19f, 0.17f, 0.15f, 0.13f, 0.12f,
-         0.08f, 0.05f, 0.05f, 0.05f, 0.05f, 0.05f},
-        {0.67f, 0.69f, 0.64f, 0.64f, 0.56f, 0.45f, 0.3f, 0.25f, 0.2f, 0.18f, 0.18f, 0.15f, 0.13f,
-         0.09f, 0.06f, 0.06f, 0.06f, 0.06f, 0.06f},
-        {0.69f, 0.69f, 0.68f, 0.66f, 0.56f, 0.58f, 0.3f, 0.2f, 0.13f, 0.12f, 0.19f, 0.18f, 0.16f,
-         0.095f, 0.07f, 0.07f, 0.07f, 0.07f, 0.07f}};
-    const int gunUnlock[12] = {1, 2, 4, 6, 1, 3, 5, 7, 8, 9, 10, 12};
-    const int fisheryUnlock[4] = {5, 10, 25, 35};
-    const float fisheryGold[4] = {1.0f, 2.0f, 5.0f, 10.0f};
-    const int loginGold[6] = {20, 40, 80, 80, 100, 100};
+// The balance tables: what must hold of them whatever their numbers.
 
-    for (int kind = 1; kind <= 19; ++kind) {
-        SCOPED_TRACE("kind " + std::to_string(kind));
-        EXPECT_EQ(DataEnvironment::getExpByFishType(kind), expByKind[kind - 1]);
-        EXPECT_EQ(DataEnvironment::getGoldByFishType(kind), goldByKind[kind - 1]);
-        EXPECT_FLOAT_EQ(DataEnvironment::getFishSwingSpeed(kind), swing[kind - 1]);
-        for (int gun = 1; gun <= 12; ++gun) {
-            EXPECT_EQ(DataEnvironment::getBaseRate(gun, kind), rate[gun - 1][kind - 1])
-                << "gun " << gun;
-        }
+TEST(DataEnvironmentTables, LevelThresholdsRiseStrictlyAndOutsideLevelsTakeTheFirst) {
+    int previous = 0;
+    for (int level = 1; level <= DataEnvironment::kMaxLevel; ++level) {
+        EXPECT_GT(DataEnvironment::getExpByLevel(level), previous) << "level " << level;
+        previous = DataEnvironment::getExpByLevel(level);
     }
-    for (int level = 1; level <= 40; ++level) {
-        EXPECT_EQ(DataEnvironment::getExpByLevel(level), expByLevel[level - 1])
+    for (int level : {0, -1, DataEnvironment::kMaxLevel + 1}) {
+        EXPECT_EQ(DataEnvironment::getExpByLevel(level), DataEnvironment::getExpByLevel(1))
             << "level " << level;
     }
-    for (int gun = 1; gun <= 12; ++gun) {
-        EXPECT_EQ(DataEnvironment::getGunUnlockLevel(gun), gunUnlock[gun - 1]) << "gun " << gun;
+}
+
+TEST(DataEnvironmentTables, BiggerFishAreWorthMoreAndUnknownKindsAsMuchAsTheBiggest) {
+    for (int kind = kFirstFishType + 1; kind <= kLastFishType; ++kind) {
+        EXPECT_GT(DataEnvironment::getExpByFishType(kind),
+                  DataEnvironment::getExpByFishType(kind - 1))
+            << "kind " << kind;
+        EXPECT_GT(DataEnvironment::getGoldByFishType(kind),
+                  DataEnvironment::getGoldByFishType(kind - 1))
+            << "kind " << kind;
     }
-    for (int n = 1; n <= 4; ++n) {
-        EXPECT_EQ(DataEnvironment::getFisheryUnlockLevel(n), fisheryUnlock[n - 1])
+    EXPECT_GT(DataEnvironment::getGoldByFishType(kFirstFishType), 0);
+    for (int kind : {0, -1, kLastFishType + 1}) {
+        EXPECT_EQ(DataEnvironment::getExpByFishType(kind),
+                  DataEnvironment::getExpByFishType(kLastFishType))
+            << "kind " << kind;
+        EXPECT_EQ(DataEnvironment::getGoldByFishType(kind),
+                  DataEnvironment::getGoldByFishType(kLastFishType))
+            << "kind " << kind;
+    }
+}
+
+TEST(DataEnvironmentTables, EveryCatchChanceIsAProperChanceAndEveryFishSwings) {
+    for (int kind = kFirstFishType; kind <= kLastFishType; ++kind) {
+        SCOPED_TRACE("kind " + std::to_string(kind));
+        EXPECT_GT(DataEnvironment::getFishSwingSpeed(kind), 0.0f);
+        for (GunType gun = kFirstGun; gun <= kLastGun; ++gun) {
+            const float rate = DataEnvironment::getBaseRate(gun, kind);
+            EXPECT_GT(rate, 0.0f) << "gun " << gun << ": every fish can be caught";
+            EXPECT_LT(rate, 1.0f) << "gun " << gun << ": no catch is certain";
+        }
+    }
+}
+
+TEST_F(DataEnvironmentTest, EveryCannonUnlocksWithinTheLevelsAndCyclingThenReachesIt) {
+    // All cannons unlocked at the top level: cycling visits each once.
+    DataEnvironment* d = at(DataEnvironment::kMaxLevel, kFirstGun);
+    std::vector<GunType> visited{kFirstGun};
+    for (GunType gun = d->getNextGunType(); gun != kFirstGun; gun = d->getNextGunType()) {
+        ASSERT_LE(visited.size(), size_t(kLastGun)) << "cycling never comes back";
+        visited.push_back(gun);
+        d->setCurGunType(gun);
+    }
+    std::sort(visited.begin(), visited.end());
+    std::vector<GunType> all;
+    for (GunType gun = kFirstGun; gun <= kLastGun; ++gun) all.push_back(gun);
+    EXPECT_EQ(visited, all);
+
+    // Each cannon is out of reach just below its level and in reach at it.
+    EXPECT_EQ(DataEnvironment::getGunUnlockLevel(kFirstGun), 1) << "a new player can fire";
+    for (GunType gun = kFirstGun; gun <= kLastGun; ++gun) {
+        const int level = DataEnvironment::getGunUnlockLevel(gun);
+        ASSERT_GE(level, 1) << "gun " << gun;
+        ASSERT_LE(level, DataEnvironment::kMaxLevel) << "gun " << gun;
+        const auto reachable = [gun](int atLevel) {
+            DataEnvironment* store = at(atLevel, kFirstGun);
+            for (GunType g = store->getNextGunType(); g != kFirstGun; g = store->getNextGunType()) {
+                if (g == gun) return true;
+                store->setCurGunType(g);
+            }
+            return gun == kFirstGun;
+        };
+        EXPECT_TRUE(reachable(level)) << "gun " << gun << " at level " << level;
+        if (level > 1) {
+            EXPECT_FALSE(reachable(level - 1)) << "gun " << gun << " below its level";
+        }
+    }
+}
+
+TEST_F(DataEnvironmentTest, EveryFisheryOpensOnTheWayToTheTopLevelAndPaysMoreThanTheLast) {
+    EXPECT_TRUE(data()->fisheryIsOpen(1)) << "the first fishery is always open";
+    EXPECT_FLOAT_EQ(DataEnvironment::getRateOfFishery(1), 1.0f) << "the first pays the base";
+    for (int n = 2; n <= DataEnvironment::kFisheryCount; ++n) {
+        EXPECT_GT(DataEnvironment::getFisheryUnlockLevel(n),
+                  DataEnvironment::getFisheryUnlockLevel(n - 1))
             << "fishery " << n;
-        EXPECT_EQ(DataEnvironment::getRateOfFishery(n), fisheryGold[n - 1]) << "fishery " << n;
+        EXPECT_GT(DataEnvironment::getRateOfFishery(n), DataEnvironment::getRateOfFishery(n - 1))
+            << "fishery " << n;
     }
-    for (int day = 0; day <= 5; ++day) {
-        EXPECT_EQ(DataEnvironment::getGoldLogin(day), loginGold[day]) << "day " << day;
+
+    // Climbing level by level opens every fishery for good, no later than
+    // the level that would let the player open it by hand.
+    DataEnvironment* d = at(1);
+    std::vector<int> openedAt(DataEnvironment::kFisheryCount + 1, 0);
+    for (int level = 1; level <= DataEnvironment::kMaxLevel; ++level) {
+        d->setCurLevel(level);
+        while (!d->checkFisheryOpen().empty()) {
+        }
+        for (int n = 2; n <= DataEnvironment::kFisheryCount; ++n) {
+            if (openedAt[n] != 0) {
+                EXPECT_TRUE(d->fisheryIsOpen(n)) << "fishery " << n << " closed at " << level;
+            } else if (d->fisheryIsOpen(n)) {
+                openedAt[n] = level;
+            }
+        }
     }
-    // Outside the tables.
-    for (int kind : {0, 20, -1}) {
-        EXPECT_EQ(DataEnvironment::getExpByFishType(kind), 100);
-        EXPECT_EQ(DataEnvironment::getGoldByFishType(kind), 100);
+    for (int n = 2; n <= DataEnvironment::kFisheryCount; ++n) {
+        EXPECT_GT(openedAt[n], 0) << "fishery " << n << " never opens";
+        EXPECT_LE(openedAt[n], DataEnvironment::getFisheryUnlockLevel(n)) << "fishery " << n;
+        EXPECT_GE(openedAt[n], openedAt[n - 1]) << "fishery " << n << " opens before the last";
     }
-    for (int level : {0, 41}) EXPECT_EQ(DataEnvironment::getExpByLevel(level), 900);
-    EXPECT_EQ(DataEnvironment::getGoldLogin(6), 100);
-    EXPECT_EQ(DataEnvironment::getGoldLogin(100), 100);
+}
+
+TEST(DataEnvironmentTables, DailyLoginGoldNeverFallsAndLaterDaysPayTheLastDay) {
+    for (int day = 1; day <= 5; ++day) {
+        EXPECT_GE(DataEnvironment::getGoldLogin(day), DataEnvironment::getGoldLogin(day - 1))
+            << "day " << day;
+    }
+    EXPECT_GT(DataEnvironment::getGoldLogin(0), 0);
+    for (int day : {6, 100}) {
+        EXPECT_EQ(DataEnvironment::getGoldLogin(day), DataEnvironment::getGoldLogin(5))
+            << "day " << day;
+    }
 }
 
 TEST_F(DataEnvironmentTest, RateByFisheryFollowsTheCurrentFishery) {

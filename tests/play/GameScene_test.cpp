@@ -31,6 +31,7 @@
 #include "play/OZDaojuController.h"
 #include "play/OZFishLoadView.h"
 #include "play/OZGunController.h"
+#include "play/OZGunView.h"
 #include "play/OZLevelView.h"
 #include "play/OZMoneyController.h"
 #include "play/OZNetController.h"
@@ -392,6 +393,47 @@ INSTANTIATE_TEST_SUITE_P(Costs, GameSceneShotTest,
                          ::testing::Values(Shot{1, 1, 300, 299, 1}, Shot{4, 3, 300, 270, 30},
                                            Shot{4, 3, 20, 0, 30}, Shot{2, 12, 100, 76, 24},
                                            Shot{3, 7, 1000, 965, 35}));
+
+// What a shot takes is what its cannon's label asks, every cannon costs more
+// than the one before it, and a fishery multiplies every price alike.
+class GameSceneCannonPriceTest : public GameSceneTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(GameSceneCannonPriceTest, EveryCannonDebitsWhatItsLabelAsks) {
+    const int fishery = GetParam();
+    data()->setCurLevel(DataEnvironment::kMaxLevel);  // every cannon open
+    GameScene* scene = startPlay(fishery);
+    ASSERT_NE(scene, nullptr);
+    settle();
+    OZGunView* view = scene->getGunController()->getView();
+    ASSERT_NE(view->getCostLabel(), nullptr);
+    constexpr int kPurse = 100000;
+    std::vector<GunType> seen;
+    int previous = 0;
+    for (int i = kFirstGun; i <= kLastGun; ++i) {
+        const GunType gun = data()->getCurGunType();
+        SCOPED_TRACE("cannon " + std::to_string(gun));
+        seen.push_back(gun);
+        data()->setCurGold(kPurse);
+        const std::string asked = view->getCostLabel()->getString();
+        tap(kSeaX, kSeaY);
+        const int debited = kPurse - data()->getCurGold();
+        EXPECT_EQ(asked, std::to_string(debited) + " gold a shot");
+        if (gun != kFirstGun) {
+            EXPECT_GT(debited, previous) << "dearer than the cannon before";
+        }
+        EXPECT_FLOAT_EQ(static_cast<float>(debited),
+                        static_cast<float>(gun) * DataEnvironment::getRateOfFishery(fishery))
+            << "the first fishery's price times this fishery's multiplier";
+        previous = debited;
+        view->addGun();  // the + button
+        settle();
+    }
+    std::sort(seen.begin(), seen.end());
+    EXPECT_EQ(seen, (std::vector<GunType>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}))
+        << "the + button reaches every cannon";
+}
+
+INSTANTIATE_TEST_SUITE_P(Fisheries, GameSceneCannonPriceTest, ::testing::Range(1, 5));
 
 TEST_F(GameSceneTest, TwoFingersLiftingTogetherFireTwoBulletsAndChargeTwice) {
     GameScene* scene = startPlay();
