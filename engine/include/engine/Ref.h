@@ -4,7 +4,8 @@
 // A new object starts with a count of 1 owned by whoever called `new`.
 // `autorelease()` hands that reference to the AutoreleasePool, which releases
 // it when the pool is drained (the director drains it once per frame).
-// Owning members hold a RefPtr<T>; raw pointers mean "not owned".
+// Owning members hold a RefPtr<T>; a pointer that may outlive its object is
+// a WeakRef<T> (WeakRef.h); raw pointers mean "not owned, and outlived".
 
 #include <cstddef>
 #include <new>
@@ -12,6 +13,11 @@
 #include <vector>
 
 namespace engine {
+
+namespace detail {
+struct WeakControl;
+struct WeakAccess;
+}  // namespace detail
 
 class Ref {
 public:
@@ -30,7 +36,13 @@ protected:
     Ref() = default;
 
 private:
+    friend struct detail::WeakAccess;
+    // Tells this object's weak handles (WeakRef.h) that it is gone.
+    void expireWeakHandles();
+
     unsigned _referenceCount = 1;
+    // Shared with the weak handles; made when the first one is taken.
+    detail::WeakControl* _weakControl = nullptr;
 };
 
 /// The deferred-release pool. Main thread only.

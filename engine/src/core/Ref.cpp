@@ -3,9 +3,15 @@
 #include <algorithm>
 #include <cassert>
 
+#include "engine/WeakRef.h"
+
 namespace engine {
 
-Ref::~Ref() = default;
+Ref::~Ref() {
+    // Objects released to zero have expired their handles already; this is
+    // for those destroyed another way.
+    expireWeakHandles();
+}
 
 void Ref::retain() {
     assert(_referenceCount > 0 && "retain on a released object");
@@ -14,8 +20,43 @@ void Ref::retain() {
 
 void Ref::release() {
     assert(_referenceCount > 0 && "release on a released object");
-    if (--_referenceCount == 0) delete this;
+    if (--_referenceCount == 0) {
+        // Before any destructor runs, so nothing reached during the teardown
+        // can call back into a half-destroyed object through a handle.
+        expireWeakHandles();
+        delete this;
+    }
 }
+
+void Ref::expireWeakHandles() {
+    detail::WeakControl* control = _weakControl;
+    if (!control) return;
+    _weakControl = nullptr;
+    control->object = nullptr;
+    if (control->handles == 0) delete control;
+}
+
+namespace detail {
+
+WeakControl* WeakAccess::acquire(Ref& object) {
+    // An object whose last reference is gone is being destroyed: a handle
+    // taken now is born expired.
+    if (object._referenceCount == 0) return nullptr;
+    if (!object._weakControl) {
+        object._weakControl = new WeakControl();
+        object._weakControl->object = &object;
+    }
+    ++object._weakControl->handles;
+    return object._weakControl;
+}
+
+void WeakAccess::release(WeakControl* control) {
+    if (!control) return;
+    --control->handles;
+    if (control->handles == 0 && !control->object) delete control;
+}
+
+}  // namespace detail
 
 Ref* Ref::autorelease() {
     AutoreleasePool::getInstance().addObject(this);
