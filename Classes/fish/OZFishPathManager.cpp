@@ -516,7 +516,7 @@ void OZFishPathManager::removeFish(engine::Sprite* fish) {
     engine::RefPtr<OZFishPathManager> self(this);
     engine::RefPtr<engine::Sprite> keep(fish);
     releaseLiveGroup();
-    if (_delegate) _delegate->removeFish(fish);
+    if (auto* delegate = _delegate.get()) delegate->removeFish(fish);
     fish->removeAllChildren(true);
     removeFishFromArray(fish);
 }

@@ -23,6 +23,7 @@
 #include "app/GameTypes.h"
 #include "engine/Ref.h"
 #include "engine/Types.h"
+#include "engine/WeakRef.h"
 
 namespace engine {
 class ActionInterval;
@@ -152,7 +153,7 @@ class OZFishPathManager : public engine::Ref {
     PathType _path = kPathDirect;
     std::unique_ptr<engine::RefVector<engine::Sprite>> _fish;
     AllFishType _fishKind = 0;
-    OZFishPathManagerDelegate* _delegate = nullptr;
+    engine::WeakRef<OZFishPathManagerDelegate> _delegate;
     engine::Vec2 _centre;
     int _groupSize = 0;
     int _placed = 0;

@@ -26,6 +26,7 @@
 #include "engine/SpriteFrameCache.h"
 #include "engine/TextureCache.h"
 #include "engine/Touch.h"
+#include "engine/WeakRef.h"
 #include "fish/OZFishController.h"
 #include "play/OZCatchResolver.h"
 #include "play/OZFishLoadView.h"
@@ -94,7 +95,6 @@ bool GameScene::init() {
     if (!(data->getScaleX() > 0.0f)) data->setScaleX(OZScreenLayout::computeScaleFactor());
     // A new play scene has no dialog open, whatever a previous one left.
     data->setShowDialog(false);
-    _lifeToken = std::make_shared<int>(0);
 
     engine::NotificationCenter::getInstance().addObserver(
         this, K_USER_DOUBLE_EXP_OBSERVER, [this](engine::Ref* object) { showDoubleExp(object); });
@@ -129,8 +129,6 @@ GameScene::~GameScene() {
     }
     // The resolver works on the controllers: it goes first.
     _catchResolver.reset();
-    if (_topBarController) _topBarController->setDelegate(nullptr);
-    if (_daojuController) _daojuController->setDelegate(nullptr);
     _fishController = nullptr;
     _moneyController = nullptr;
     _netController = nullptr;
@@ -149,13 +147,13 @@ void GameScene::loadTexture() {
     }
     OZAudioManager::sharedManager()->proloadGameEffect();
 
-    const std::weak_ptr<int> alive = _lifeToken;
+    // A screen gone before its textures arrive is not called.
+    const engine::WeakRef<GameScene> alive(this);
     const std::vector<std::string>& files = textureFiles();
     for (size_t i = 0; i < files.size(); ++i) {
         engine::TextureCache::getInstance().addImageAsync(
-            files[i], [this, alive, i](engine::Texture2D* texture) {
-                if (alive.expired()) return;
-                loadingCallBack(i, texture);
+            files[i], [alive, i](engine::Texture2D* texture) {
+                if (GameScene* scene = alive.get()) scene->loadingCallBack(i, texture);
             });
     }
 }

@@ -276,7 +276,4 @@ class GameScene : public engine::Layer,
     // Where the cannon last aimed (touch or key); unset until then.
     engine::Vec2 _aimPoint;
     bool _hasAim = false;
-    // Texture loads finish after the scene may have gone; they hold this
-    // weakly and do nothing once it has expired.
-    std::shared_ptr<int> _lifeToken;
 };

@@ -43,7 +43,6 @@ OZDaojuController::~OZDaojuController() {
     engine::NotificationCenter::getInstance().removeObserver(this, K_USER_MAGIC_OBSERVER);
     // The effects' timed catches call back into this controller.
     _view->stopAllActions();
-    _view->setDelegate(nullptr);
 }
 
 float OZDaojuController::uiScale() const {
@@ -111,7 +110,7 @@ int OZDaojuController::startItem(MagicType type) {
     const int item = ++_lastItem;
     const int outer = _runningItem;
     _runningItem = item;
-    if (_delegate) _delegate->magicItemStarted(type);
+    if (auto* delegate = _delegate.get()) delegate->magicItemStarted(type);
     _runningItem = outer;
     return item;
 }
@@ -123,7 +122,9 @@ std::function<void()> OZDaojuController::itemStep(int item, MagicType type,
         const int outer = _runningItem;
         _runningItem = item;
         step();
-        if (--*left == 0 && _delegate) _delegate->magicItemFinished(type);
+        if (--*left == 0) {
+            if (auto* delegate = _delegate.get()) delegate->magicItemFinished(type);
+        }
         _runningItem = outer;
     };
 }
@@ -198,24 +199,24 @@ void OZDaojuController::releaseMageicIce(const engine::Vec2& point) {
 }
 
 void OZDaojuController::releaseNet(const std::string& point) {
-    if (_delegate) {
-        _delegate->catchFishByNet(pointFromString(point));
+    if (auto* delegate = _delegate.get()) {
+        delegate->catchFishByNet(pointFromString(point));
     } else {
         DataEnvironment::sharedData()->setNotTouchMainLayer(false);
     }
 }
 
 void OZDaojuController::catchFishByIce(engine::Node* sprite) {
-    if (_delegate) {
-        _delegate->catchFishByMagic(sprite->getBoundingBox(), kMagicIce);
+    if (auto* delegate = _delegate.get()) {
+        delegate->catchFishByMagic(sprite->getBoundingBox(), kMagicIce);
     } else {
         DataEnvironment::sharedData()->setNotTouchMainLayer(false);
     }
 }
 
 void OZDaojuController::catchFishByElect(engine::Node* sprite) {
-    if (_delegate) {
-        _delegate->catchFishByMagic(sprite->getBoundingBox(), kMagicLightning);
+    if (auto* delegate = _delegate.get()) {
+        delegate->catchFishByMagic(sprite->getBoundingBox(), kMagicLightning);
     } else {
         DataEnvironment::sharedData()->setNotTouchMainLayer(false);
     }

@@ -19,6 +19,7 @@
 #include "app/GameTypes.h"
 #include "engine/Ref.h"
 #include "engine/Types.h"
+#include "engine/WeakRef.h"
 #include "play/OZDaojuView.h"
 
 namespace engine {
@@ -59,9 +60,9 @@ class OZDaojuController : public BaseController, public OZDaojuViewDelegate {
     ~OZDaojuController() override;
 
     OZDaojuView* getView() const { return _view.get(); }
-    /// Not owned; null leaves magic nets without effect.
+    /// Held weakly: a gone delegate counts as none; null leaves magic nets without effect.
     void setDelegate(OZDaojuControllerDelegate* delegate) { _delegate = delegate; }
-    OZDaojuControllerDelegate* getDelegate() const { return _delegate; }
+    OZDaojuControllerDelegate* getDelegate() const { return _delegate.get(); }
 
     /// The view's release: starts the item's effect at `point`.
     void releaseMagic(MagicType type, const engine::Vec2& point) override;
@@ -112,7 +113,7 @@ class OZDaojuController : public BaseController, public OZDaojuViewDelegate {
                                    std::function<void()> step);
 
     engine::RefPtr<OZDaojuView> _view;
-    OZDaojuControllerDelegate* _delegate = nullptr;
+    engine::WeakRef<OZDaojuControllerDelegate> _delegate;
     int _lastItem = 0;
     int _runningItem = 0;
 };

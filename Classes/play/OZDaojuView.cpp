@@ -129,7 +129,7 @@ engine::Vec2 OZDaojuView::getMagicIconPostion(MagicType type) const {
 }
 
 void OZDaojuView::releaseMagic(MagicType type, const engine::Vec2& point) {
-    if (_delegate) _delegate->releaseMagic(type, point);
+    if (auto* delegate = _delegate.get()) delegate->releaseMagic(type, point);
 }
 
 bool OZDaojuView::isOverBar(const engine::Vec2& local) const {

@@ -20,6 +20,7 @@
 #include "app/GameTypes.h"
 #include "engine/Layer.h"
 #include "engine/Types.h"
+#include "engine/WeakRef.h"
 
 namespace engine {
 class Sprite;
@@ -47,9 +48,9 @@ class OZDaojuView : public engine::Layer {
     static OZDaojuView* create();
     bool init() override;
 
-    /// Not owned; null drops the releases.
+    /// Held weakly: a gone delegate counts as none; null drops the releases.
     void setDelegate(OZDaojuViewDelegate* delegate) { _delegate = delegate; }
-    OZDaojuViewDelegate* getDelegate() const { return _delegate; }
+    OZDaojuViewDelegate* getDelegate() const { return _delegate.get(); }
 
     /// Redraws the count of one kind from the player data store.
     void setMagicNum(MagicType type);
@@ -94,7 +95,7 @@ class OZDaojuView : public engine::Layer {
     void spendMagic(MagicType type, const engine::Vec2& point);
     void restoreButton();
 
-    OZDaojuViewDelegate* _delegate = nullptr;
+    engine::WeakRef<OZDaojuViewDelegate> _delegate;
     engine::Sprite* _buttons[3] = {nullptr, nullptr, nullptr};
     engine::Node* _countLayers[3] = {nullptr, nullptr, nullptr};
     /// Where each count's last digit stands (the button's corner, inset).

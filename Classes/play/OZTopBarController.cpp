@@ -4,22 +4,18 @@ OZTopBarController::OZTopBarController() : _view(OZTopBarView::create()) {
     if (_view) _view->setDelegate(this);
 }
 
-OZTopBarController::~OZTopBarController() {
-    if (_view) _view->setDelegate(nullptr);
-}
-
 void OZTopBarController::hideMenu() {
     if (_view) _view->hideMenu();
 }
 
 void OZTopBarController::onTask() {
-    if (_delegate) _delegate->onTask();
+    if (auto* delegate = _delegate.get()) delegate->onTask();
 }
 
 void OZTopBarController::onPause() {
-    if (_delegate) _delegate->onPause();
+    if (auto* delegate = _delegate.get()) delegate->onPause();
 }
 
 void OZTopBarController::onShopping() {
-    if (_delegate) _delegate->onShopping();
+    if (auto* delegate = _delegate.get()) delegate->onShopping();
 }

@@ -5,6 +5,7 @@
 
 #include "app/BaseController.h"
 #include "engine/Ref.h"
+#include "engine/WeakRef.h"
 #include "play/OZTopBarView.h"
 
 /// What the top bar asks of its owner (the play scene). Defaults do nothing.
@@ -19,12 +20,11 @@ class OZTopBarControllerDelegate {
 class OZTopBarController : public BaseController, public OZTopBarViewDelegate {
   public:
     OZTopBarController();
-    ~OZTopBarController() override;
 
     OZTopBarView* getView() const { return _view.get(); }
-    /// Not owned; null drops the taps.
+    /// Held weakly: a gone delegate counts as none; null drops the taps.
     void setDelegate(OZTopBarControllerDelegate* delegate) { _delegate = delegate; }
-    OZTopBarControllerDelegate* getDelegate() const { return _delegate; }
+    OZTopBarControllerDelegate* getDelegate() const { return _delegate.get(); }
     /// Slides the drop-down closed (after every shot).
     void hideMenu();
 
@@ -34,5 +34,5 @@ class OZTopBarController : public BaseController, public OZTopBarViewDelegate {
 
   private:
     engine::RefPtr<OZTopBarView> _view;
-    OZTopBarControllerDelegate* _delegate = nullptr;
+    engine::WeakRef<OZTopBarControllerDelegate> _delegate;
 };

@@ -124,23 +124,23 @@ void OZTopBarView::showCallback(engine::Ref*) {
     slideTo(_open ? openPosition() : closedPosition());
 }
 
-bool OZTopBarView::takeButtonTap() {
-    if (!_open) return false;
+OZTopBarViewDelegate* OZTopBarView::takeButtonTap() {
+    if (!_open) return nullptr;
     hideMenuNoAnimation();
     OZAudioManager::sharedManager()->playEffectBu();
-    return _delegate != nullptr;
+    return _delegate.get();
 }
 
 void OZTopBarView::taskCallback(engine::Ref*) {
-    if (takeButtonTap()) _delegate->onTask();
+    if (auto* delegate = takeButtonTap()) delegate->onTask();
 }
 
 void OZTopBarView::pauseCallback(engine::Ref*) {
-    if (takeButtonTap()) _delegate->onPause();
+    if (auto* delegate = takeButtonTap()) delegate->onPause();
 }
 
 void OZTopBarView::shopCallback(engine::Ref*) {
-    if (takeButtonTap()) _delegate->onShopping();
+    if (auto* delegate = takeButtonTap()) delegate->onShopping();
 }
 
 void OZTopBarView::hideMenu() {

@@ -9,6 +9,7 @@
 #include "engine/Layer.h"
 #include "engine/Ref.h"
 #include "engine/Types.h"
+#include "engine/WeakRef.h"
 
 namespace engine {
 class Menu;
@@ -36,9 +37,9 @@ class OZTopBarView : public engine::Layer {
     bool init() override;
     ~OZTopBarView() override;
 
-    /// Not owned; null drops the taps.
+    /// Held weakly: a gone delegate counts as none; null drops the taps.
     void setDelegate(OZTopBarViewDelegate* delegate) { _delegate = delegate; }
-    OZTopBarViewDelegate* getDelegate() const { return _delegate; }
+    OZTopBarViewDelegate* getDelegate() const { return _delegate.get(); }
 
     /// The menu button: builds the drop-down on first use, then slides it
     /// open or closed.
@@ -68,10 +69,11 @@ class OZTopBarView : public engine::Layer {
   private:
     void buildDropDown();
     void slideTo(const engine::Vec2& target);
-    // Shared by the three buttons: close at once, click, then report.
-    bool takeButtonTap();
+    // Shared by the three buttons: close at once and click; returns whom to
+    // report to (null when closed or without a delegate).
+    OZTopBarViewDelegate* takeButtonTap();
 
-    OZTopBarViewDelegate* _delegate = nullptr;
+    engine::WeakRef<OZTopBarViewDelegate> _delegate;
     bool _open = false;
     engine::RefPtr<engine::Layer> _dropDown;
     engine::MenuItem* _menuButton = nullptr;

@@ -12,10 +12,6 @@ MainViewController::MainViewController() : _view(OZMainView::create()) {
     if (_view) _view->setDelegate(this);
 }
 
-MainViewController::~MainViewController() {
-    if (_view) _view->setDelegate(nullptr);
-}
-
 void MainViewController::onStart() {
     engine::SettingsStore& settings = engine::SettingsStore::getInstance();
     const std::string last = settings.getStringForKey(dataKey::kLoginTime);

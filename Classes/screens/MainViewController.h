@@ -13,7 +13,6 @@ class MainViewController : public BaseController, public OZMainViewDelegate {
     /// Builds the view (null if it could not be built) and becomes its
     /// delegate.
     MainViewController();
-    ~MainViewController() override;
 
     OZMainView* getView() const { return _view.get(); }
 

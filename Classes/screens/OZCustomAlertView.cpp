@@ -53,7 +53,7 @@ bool OZCustomAlertView::init() {
 void OZCustomAlertView::onOK(engine::Ref*) {
     // Closing may drop the last reference while this call is still running.
     engine::RefPtr<OZCustomAlertView> self(this);
-    if (_delegate) _delegate->onOKClick();
+    if (auto* delegate = _delegate.get()) delegate->onOKClick();
     OZAudioManager::sharedManager()->playEffectBu();
     popupLayout::close(this);
 }
@@ -61,6 +61,6 @@ void OZCustomAlertView::onOK(engine::Ref*) {
 void OZCustomAlertView::onCancel(engine::Ref*) {
     engine::RefPtr<OZCustomAlertView> self(this);
     OZAudioManager::sharedManager()->playEffectBu();
-    if (_delegate) _delegate->onCancleClick();
+    if (auto* delegate = _delegate.get()) delegate->onCancleClick();
     popupLayout::close(this);
 }

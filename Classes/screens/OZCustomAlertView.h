@@ -12,6 +12,7 @@
 
 #include "screens/OZModalDialog.h"
 #include "engine/Ref.h"
+#include "engine/WeakRef.h"
 #include "screens/OZCustomAlertViewDelegate.h"
 
 namespace engine {
@@ -35,9 +36,9 @@ class OZCustomAlertView : public OZModalDialog {
     OZCustomAlertView() = default;
 
     bool init() override;
-    /// Not owned; may be null.
+    /// Held weakly: null or gone, it is not called.
     void setDelegate(OZCustomAlertViewDelegate* delegate) { _delegate = delegate; }
-    OZCustomAlertViewDelegate* getDelegate() const { return _delegate; }
+    OZCustomAlertViewDelegate* getDelegate() const { return _delegate.get(); }
 
     /// Confirm: the delegate's onOKClick, the click sound, then close.
     void onOK(engine::Ref* sender);
@@ -49,7 +50,7 @@ class OZCustomAlertView : public OZModalDialog {
     engine::Label* getMessageLabel() const { return _messageLabel.get(); }
 
   private:
-    OZCustomAlertViewDelegate* _delegate = nullptr;
+    engine::WeakRef<OZCustomAlertViewDelegate> _delegate;
     engine::RefPtr<engine::Menu> _menu;
     engine::RefPtr<engine::Label> _titleLabel;
     engine::RefPtr<engine::Label> _messageLabel;

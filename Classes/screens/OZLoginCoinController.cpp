@@ -7,10 +7,6 @@ OZLoginCoinController::OZLoginCoinController() : _view(OZLoginCoinsView::create(
     if (_view) _view->setDelegate(this);
 }
 
-OZLoginCoinController::~OZLoginCoinController() {
-    if (_view) _view->setDelegate(nullptr);
-}
-
 void OZLoginCoinController::seeChooseCallBack() {
-    if (_delegate) _delegate->seeChooseCallBack();
+    if (auto* delegate = _delegate.get()) delegate->seeChooseCallBack();
 }

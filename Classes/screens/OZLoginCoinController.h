@@ -4,24 +4,24 @@
 
 #include "app/BaseController.h"
 #include "engine/Ref.h"
+#include "engine/WeakRef.h"
+#include "screens/OZLoginCoinControllerDelegate.h"
 #include "screens/OZLoginCoinsViewDelegate.h"
 
-class OZLoginCoinControllerDelegate;
 class OZLoginCoinsView;
 
 class OZLoginCoinController : public BaseController, public OZLoginCoinsViewDelegate {
   public:
     OZLoginCoinController();
-    ~OZLoginCoinController() override;
 
     OZLoginCoinsView* getView() const { return _view.get(); }
-    /// Not owned.
+    /// Held weakly: a gone delegate is not called.
     void setDelegate(OZLoginCoinControllerDelegate* delegate) { _delegate = delegate; }
-    OZLoginCoinControllerDelegate* getDelegate() const { return _delegate; }
+    OZLoginCoinControllerDelegate* getDelegate() const { return _delegate.get(); }
 
     void seeChooseCallBack() override;
 
   private:
     engine::RefPtr<OZLoginCoinsView> _view;
-    OZLoginCoinControllerDelegate* _delegate = nullptr;
+    engine::WeakRef<OZLoginCoinControllerDelegate> _delegate;
 };

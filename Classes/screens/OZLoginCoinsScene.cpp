@@ -14,10 +14,6 @@ engine::Scene* OZLoginCoinsScene::scene() {
     return OZSceneManager::wrap(create());
 }
 
-OZLoginCoinsScene::~OZLoginCoinsScene() {
-    if (_controller) _controller->setDelegate(nullptr);
-}
-
 bool OZLoginCoinsScene::init() {
     if (!Layer::init()) return false;
     _controller = engine::makeRef<OZLoginCoinController>();

@@ -20,7 +20,6 @@ class OZLoginCoinsScene : public engine::Layer, public OZLoginCoinControllerDele
     static engine::Scene* scene();
 
     bool init() override;
-    ~OZLoginCoinsScene() override;
 
     /// goPlay(7).
     void seeChooseCallBack() override;

@@ -167,5 +167,5 @@ bool OZLoginCoinsView::init() {
 void OZLoginCoinsView::seeChooseCallBack(engine::Ref*) {
     if (!_delegate) return;
     OZAudioManager::sharedManager()->playEffectBu();
-    _delegate->seeChooseCallBack();
+    if (auto* delegate = _delegate.get()) delegate->seeChooseCallBack();
 }

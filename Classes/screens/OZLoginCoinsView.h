@@ -16,14 +16,14 @@
 
 #include "engine/Layer.h"
 #include "engine/Ref.h"
+#include "engine/WeakRef.h"
+#include "screens/OZLoginCoinsViewDelegate.h"
 
 namespace engine {
 class Label;
 class MenuItem;
 class Sprite;
 }  // namespace engine
-
-class OZLoginCoinsViewDelegate;
 
 class OZLoginCoinsView : public engine::Layer {
   public:
@@ -37,9 +37,9 @@ class OZLoginCoinsView : public engine::Layer {
     /// due (else shows 0), then lays out the screen.
     bool init() override;
 
-    /// Not owned; without one, OK does nothing.
+    /// Held weakly: a gone delegate counts as none; without one, OK does nothing.
     void setDelegate(OZLoginCoinsViewDelegate* delegate) { _delegate = delegate; }
-    OZLoginCoinsViewDelegate* getDelegate() const { return _delegate; }
+    OZLoginCoinsViewDelegate* getDelegate() const { return _delegate.get(); }
 
     /// Today's local date at 00:00:00 with daylight saving taken as not in
     /// effect, in seconds since the epoch: consecutive days are exactly
@@ -75,7 +75,7 @@ class OZLoginCoinsView : public engine::Layer {
     static bool validCell(int i) { return i >= 0 && i < kCellCount; }
     static int64_t lastPaidDay();
 
-    OZLoginCoinsViewDelegate* _delegate = nullptr;
+    engine::WeakRef<OZLoginCoinsViewDelegate> _delegate;
     int _boxIndex = 0;
     int _gold = 0;
     int _markedCell = -1;

@@ -51,10 +51,10 @@ bool OZMainView::init() {
 
 void OZMainView::startCallBack(engine::Ref*) {
     OZAudioManager::sharedManager()->playEffectBu();
-    if (_delegate) _delegate->onStart();
+    if (auto* delegate = _delegate.get()) delegate->onStart();
 }
 
 void OZMainView::helpCallBack(engine::Ref*) {
     OZAudioManager::sharedManager()->playEffectBu();
-    if (_delegate) _delegate->onHelp();
+    if (auto* delegate = _delegate.get()) delegate->onHelp();
 }

@@ -4,14 +4,14 @@
 
 #include "engine/Layer.h"
 #include "engine/Ref.h"
+#include "engine/WeakRef.h"
+#include "screens/OZMainViewDelegate.h"
 
 namespace engine {
 class Label;
 class Menu;
 class MenuItem;
 }  // namespace engine
-
-class OZMainViewDelegate;
 
 class OZMainView : public engine::Layer {
   public:
@@ -21,9 +21,9 @@ class OZMainView : public engine::Layer {
     static OZMainView* create();
     bool init() override;
 
-    /// Not owned; null means taps only play the click sound.
+    /// Held weakly: a gone delegate counts as none; null means taps only play the click sound.
     void setDelegate(OZMainViewDelegate* delegate) { _delegate = delegate; }
-    OZMainViewDelegate* getDelegate() const { return _delegate; }
+    OZMainViewDelegate* getDelegate() const { return _delegate.get(); }
 
     void startCallBack(engine::Ref* sender);
     void helpCallBack(engine::Ref* sender);
@@ -34,7 +34,7 @@ class OZMainView : public engine::Layer {
     engine::Label* getVersionLabel() const { return _versionLabel; }
 
   private:
-    OZMainViewDelegate* _delegate = nullptr;
+    engine::WeakRef<OZMainViewDelegate> _delegate;
     // Children of this layer (owned by the tree).
     engine::Menu* _menu = nullptr;
     engine::MenuItem* _startItem = nullptr;

@@ -13,10 +13,6 @@ OZMissionController::OZMissionController() : _view(OZMissionView::create()) {
     }
 }
 
-OZMissionController::~OZMissionController() {
-    if (_view) _view->setDelegate(nullptr);
-}
-
 void OZMissionController::onResume() {
     if (_view) {
         if (engine::Node* parent = _view->getParent()) parent->setPosition(0, 0);

@@ -17,7 +17,6 @@ class OZMissionView;
 class OZMissionController : public BaseController, public OZMissionViewDelegate {
   public:
     OZMissionController();
-    ~OZMissionController() override;
 
     OZMissionView* getView() const { return _view.get(); }
     void onResume() override;

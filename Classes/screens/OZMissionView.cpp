@@ -229,8 +229,8 @@ void OZMissionView::resumeCallback(engine::Ref*) {
     OZEventBus::removeEventListener(OZEVENT_CLOSE_TASK_BOARD, this);
     _listening = false;
     OZAudioManager::sharedManager()->playEffectBu();
-    if (_delegate) {
-        _delegate->onResume();
+    if (auto* delegate = _delegate.get()) {
+        delegate->onResume();
         DataEnvironment::sharedData()->setNotTouchMainLayer(false);
     }
 }

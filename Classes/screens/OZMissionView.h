@@ -17,6 +17,7 @@
 #include "engine/Layer.h"
 #include "engine/Ref.h"
 #include "engine/Value.h"
+#include "engine/WeakRef.h"
 #include "screens/OZMissionViewDelegate.h"
 
 namespace engine {
@@ -34,9 +35,9 @@ class OZMissionView : public engine::Layer {
     ~OZMissionView() override;
     bool init() override;
 
-    /// Not owned; may be null.
+    /// Held weakly: null or gone, it is not called.
     void setDelegate(OZMissionViewDelegate* delegate) { _delegate = delegate; }
-    OZMissionViewDelegate* getDelegate() const { return _delegate; }
+    OZMissionViewDelegate* getDelegate() const { return _delegate.get(); }
 
     /// Rebuilds the cards of the active tab, the first row at the top.
     void loadData();
@@ -61,7 +62,7 @@ class OZMissionView : public engine::Layer {
     void fillLists();
     void selectTab(bool tasks);
 
-    OZMissionViewDelegate* _delegate = nullptr;
+    engine::WeakRef<OZMissionViewDelegate> _delegate;
     bool _tasksTabActive = true;
     bool _listening = false;
     engine::RefPtr<engine::MenuItemToggle> _leftTab;

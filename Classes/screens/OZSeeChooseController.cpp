@@ -7,14 +7,10 @@ OZSeeChooseController::OZSeeChooseController() : _view(OZSeeChooseView::create()
     if (_view) _view->setDelegate(this);
 }
 
-OZSeeChooseController::~OZSeeChooseController() {
-    if (_view) _view->setDelegate(nullptr);
-}
-
 void OZSeeChooseController::onBackCallback() {
-    if (_delegate) _delegate->onBackCallback();
+    if (auto* delegate = _delegate.get()) delegate->onBackCallback();
 }
 
 void OZSeeChooseController::onGoCallBack() {
-    if (_delegate) _delegate->onGoCallBack();
+    if (auto* delegate = _delegate.get()) delegate->onGoCallBack();
 }

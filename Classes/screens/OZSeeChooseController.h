@@ -4,25 +4,25 @@
 
 #include "app/BaseController.h"
 #include "engine/Ref.h"
+#include "engine/WeakRef.h"
+#include "screens/OZSeeChooseControllerDelegate.h"
 #include "screens/OZSeeChooseViewDelegate.h"
 
-class OZSeeChooseControllerDelegate;
 class OZSeeChooseView;
 
 class OZSeeChooseController : public BaseController, public OZSeeChooseViewDelegate {
   public:
     OZSeeChooseController();
-    ~OZSeeChooseController() override;
 
     OZSeeChooseView* getView() const { return _view.get(); }
-    /// Not owned.
+    /// Held weakly: a gone delegate is not called.
     void setDelegate(OZSeeChooseControllerDelegate* delegate) { _delegate = delegate; }
-    OZSeeChooseControllerDelegate* getDelegate() const { return _delegate; }
+    OZSeeChooseControllerDelegate* getDelegate() const { return _delegate.get(); }
 
     void onBackCallback() override;
     void onGoCallBack() override;
 
   private:
     engine::RefPtr<OZSeeChooseView> _view;
-    OZSeeChooseControllerDelegate* _delegate = nullptr;
+    engine::WeakRef<OZSeeChooseControllerDelegate> _delegate;
 };

@@ -14,10 +14,6 @@ engine::Scene* OZSeeChooseScene::scene() {
     return OZSceneManager::wrap(create());
 }
 
-OZSeeChooseScene::~OZSeeChooseScene() {
-    if (_controller) _controller->setDelegate(nullptr);
-}
-
 bool OZSeeChooseScene::init() {
     if (!Layer::init()) return false;
     setKeypadEnabled(true);

@@ -18,7 +18,6 @@ class OZSeeChooseScene : public engine::Layer, public OZSeeChooseControllerDeleg
     static engine::Scene* scene();
 
     bool init() override;
-    ~OZSeeChooseScene() override;
 
     /// goPlay(2).
     void onBackCallback() override;

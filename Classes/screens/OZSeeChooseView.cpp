@@ -133,7 +133,7 @@ engine::MenuItem* OZSeeChooseView::getGoItem(int n) const {
 void OZSeeChooseView::onBackCallback(engine::Ref*) {
     if (!_delegate) return;
     OZAudioManager::sharedManager()->playEffectBu();
-    _delegate->onBackCallback();
+    if (auto* delegate = _delegate.get()) delegate->onBackCallback();
 }
 
 void OZSeeChooseView::onGoCallBack(engine::Ref* sender) {
@@ -146,7 +146,7 @@ void OZSeeChooseView::onGoCallBack(engine::Ref* sender) {
 
     if (tag <= kLockedTagBase) {
         data->setCurFishery(tag - kOpenTagBase);
-        _delegate->onGoCallBack();
+        if (auto* delegate = _delegate.get()) delegate->onGoCallBack();
         return;
     }
 

@@ -11,13 +11,13 @@
 #include "engine/Layer.h"
 #include "engine/Ref.h"
 #include "engine/ScrollView.h"
+#include "engine/WeakRef.h"
+#include "screens/OZSeeChooseViewDelegate.h"
 
 namespace engine {
 class Menu;
 class MenuItem;
 }  // namespace engine
-
-class OZSeeChooseViewDelegate;
 
 class OZSeeChooseView : public engine::Layer, public engine::ScrollViewDelegate {
   public:
@@ -32,9 +32,10 @@ class OZSeeChooseView : public engine::Layer, public engine::ScrollViewDelegate 
     static OZSeeChooseView* create();
     bool init() override;
 
-    /// Not owned; without one, Back and Go do nothing (not even the sound).
+    /// Held weakly: a gone delegate counts as none; without one, Back and Go
+    /// do nothing (not even the sound).
     void setDelegate(OZSeeChooseViewDelegate* delegate) { _delegate = delegate; }
-    OZSeeChooseViewDelegate* getDelegate() const { return _delegate; }
+    OZSeeChooseViewDelegate* getDelegate() const { return _delegate.get(); }
 
     void onBackCallback(engine::Ref* sender);
     /// Enters an open fishery, opens a locked one the player's level
@@ -72,7 +73,7 @@ class OZSeeChooseView : public engine::Layer, public engine::ScrollViewDelegate 
     void setPageIndex(int index);
     void updateArrows();
 
-    OZSeeChooseViewDelegate* _delegate = nullptr;
+    engine::WeakRef<OZSeeChooseViewDelegate> _delegate;
     engine::RefPtr<engine::ScrollView> _scrollView;
     engine::RefPtr<engine::Menu> _leftMenu;
     engine::RefPtr<engine::Menu> _rightMenu;

@@ -24,10 +24,6 @@ OZSettingController::OZSettingController() : _view(OZSettingView::create()) {
     }
 }
 
-OZSettingController::~OZSettingController() {
-    if (_view) _view->setDelegate(nullptr);
-}
-
 void OZSettingController::onResume() {
     if (_view) _view->removeFromParent();
     resumeGame();

@@ -22,7 +22,6 @@ class OZSettingView;
 class OZSettingController : public BaseController, public OZSettingViewDelegate {
   public:
     OZSettingController();
-    ~OZSettingController() override;
 
     /// The panel; null only if it could not be built.
     OZSettingView* getView() const { return _view.get(); }

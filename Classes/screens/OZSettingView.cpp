@@ -155,22 +155,22 @@ void OZSettingView::initCloseButton() {
 }
 
 void OZSettingView::resumeCallback(engine::Ref*) {
-    if (_delegate) _delegate->onResume();
+    if (auto* delegate = _delegate.get()) delegate->onResume();
 }
 
 void OZSettingView::mainMenuCallback(engine::Ref*) {
     playClick();
-    if (_delegate) _delegate->onMainMenu();
+    if (auto* delegate = _delegate.get()) delegate->onMainMenu();
 }
 
 void OZSettingView::archiveCallback(engine::Ref*) {
     playClick();
-    if (_delegate) _delegate->onArchive();
+    if (auto* delegate = _delegate.get()) delegate->onArchive();
 }
 
 void OZSettingView::aboutCallback(engine::Ref*) {
     playClick();
-    if (_delegate) _delegate->onAbout();
+    if (auto* delegate = _delegate.get()) delegate->onAbout();
 }
 
 void OZSettingView::pushSwitch(engine::Ref*) {

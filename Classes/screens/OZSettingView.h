@@ -14,6 +14,7 @@
 // click sound. Main thread only.
 
 #include "engine/Ref.h"
+#include "engine/WeakRef.h"
 #include "screens/OZModalDialog.h"
 #include "screens/OZSettingViewDelegate.h"
 
@@ -44,9 +45,9 @@ class OZSettingView : public OZModalDialog {
     static OZSettingView* create();
     bool init() override;
 
-    /// Not owned; may be null.
+    /// Held weakly: null or gone, it is not called.
     virtual void setDelegate(OZSettingViewDelegate* delegate) { _delegate = delegate; }
-    OZSettingViewDelegate* getDelegate() const { return _delegate; }
+    OZSettingViewDelegate* getDelegate() const { return _delegate.get(); }
 
     void resumeCallback(engine::Ref* sender);
     void mainMenuCallback(engine::Ref* sender);
@@ -79,7 +80,7 @@ class OZSettingView : public OZModalDialog {
     engine::Sprite* makeKnob(float rowY, bool on);
     void placeKnob(engine::Sprite* knob, bool on);
 
-    OZSettingViewDelegate* _delegate = nullptr;
+    engine::WeakRef<OZSettingViewDelegate> _delegate;
     engine::RefPtr<engine::Sprite> _pushKnob;
     engine::RefPtr<engine::Sprite> _musicKnob;
     engine::RefPtr<engine::Sprite> _effectKnob;

@@ -15,10 +15,6 @@ OZStoreController::OZStoreController() : _view(OZStoreView::create()) {
     AdsAndroid::queryPrice();
 }
 
-OZStoreController::~OZStoreController() {
-    if (_view) _view->setDelegate(nullptr);
-}
-
 void OZStoreController::onResume() {
     if (_view) _view->removeFromParent();
     engine::Director::getInstance().resume();

@@ -19,7 +19,6 @@ class OZStoreController : public BaseController, public OZStoreViewDelegate {
     /// Builds the view first, then AdsAndroid::queryPrice(): prices the host
     /// delivers now show at the next list draw.
     OZStoreController();
-    ~OZStoreController() override;
 
     OZStoreView* getView() const { return _view.get(); }
     void onResume() override;

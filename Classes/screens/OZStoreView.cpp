@@ -308,7 +308,7 @@ void OZStoreView::LoadPurchaseItem(const char* productId) {
 
 void OZStoreView::onResumeCallBack(engine::Ref*) {
     playClick();
-    if (_delegate) _delegate->onResume();
+    if (auto* delegate = _delegate.get()) delegate->onResume();
 }
 
 void OZStoreView::keyBackClicked() {

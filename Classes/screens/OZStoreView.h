@@ -21,6 +21,7 @@
 #include <string>
 
 #include "engine/Ref.h"
+#include "engine/WeakRef.h"
 #include "screens/OZModalDialog.h"
 #include "screens/OZStoreViewDelegate.h"
 
@@ -50,9 +51,9 @@ class OZStoreView : public OZModalDialog {
     static OZStoreView* create();
     bool init() override;
 
-    /// Not owned; may be null.
+    /// Held weakly: null or gone, it is not called.
     void setDelegate(OZStoreViewDelegate* delegate) { _delegate = delegate; }
-    OZStoreViewDelegate* getDelegate() const { return _delegate; }
+    OZStoreViewDelegate* getDelegate() const { return _delegate.get(); }
 
     /// Builds the product rows of the current tab.
     void drawPruchaseList();
@@ -97,7 +98,7 @@ class OZStoreView : public OZModalDialog {
     void buyTapped(engine::Ref* sender, int tagBase);
     void removeMenu(engine::RefPtr<engine::Menu>& menu);
 
-    OZStoreViewDelegate* _delegate = nullptr;
+    engine::WeakRef<OZStoreViewDelegate> _delegate;
     int _currentTab = 1;
     engine::RefPtr<engine::Menu> _listMenu;
     engine::RefPtr<engine::Menu> _secondRowMenu;

@@ -19,7 +19,7 @@ using engine::Size;
 using engine::TouchPoint;
 using engine::Vec2;
 
-class OffsetRecorder : public engine::ScrollViewDelegate {
+class OffsetRecorder : public engine::Ref, public engine::ScrollViewDelegate {
   public:
     void scrollViewDidScroll(ScrollView* view) override {
         seen.push_back(view->getContentOffset());

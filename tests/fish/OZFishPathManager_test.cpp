@@ -23,7 +23,7 @@ using engine::Vec2;
 constexpr float kW = 960.0f;
 
 // Removes the fish as the controller would and notes where and when.
-struct RemovalRecorder : OZFishPathManagerDelegate {
+struct RemovalRecorder : engine::Ref, OZFishPathManagerDelegate {
     struct Removal {
         engine::Sprite* sprite;
         Vec2 position;

@@ -24,7 +24,7 @@ constexpr engine::Vec2 kBar{690, 30};
 
 /// Notes every catch the items ask for, with the time it came, and the
 /// items' starts and ends, each with the item the controller names.
-class RecordingOwner : public OZDaojuControllerDelegate {
+class RecordingOwner : public engine::Ref, public OZDaojuControllerDelegate {
   public:
     struct Call {
         double at;

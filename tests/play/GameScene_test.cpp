@@ -27,6 +27,7 @@
 #include "engine/SpriteBatchNode.h"
 #include "engine/SpriteFrameCache.h"
 #include "engine/TextureCache.h"
+#include "engine/WeakRef.h"
 #include "fish/OZFishController.h"
 #include "play/OZDaojuController.h"
 #include "play/OZFishLoadView.h"
@@ -976,6 +977,31 @@ TEST_F(GameSceneTest, TopBarButtonsOpenTheirDialogs) {
     ASSERT_NE(store, nullptr);
     EXPECT_EQ(store->getZOrder(), GameScene::kZStore);
     EXPECT_EQ(host.calls, std::vector<std::string>{"prices"});
+}
+
+// The play scene's controllers may be held past it (a running action, a
+// tool); their calls back must not reach the scene once it is gone.
+TEST_F(GameSceneTest, ControllersThatOutliveThePlaySceneDoNotCallIt) {
+    OZSceneManager::registerScreen(kSceneTagFisherySelect, [] { return engine::Layer::create(); });
+    GameScene* scene = startPlay();
+    ASSERT_NE(scene, nullptr);
+    engine::RefPtr<OZTopBarController> bar(scene->getTopBarController());
+    engine::RefPtr<OZDaojuController> items(scene->getDaojuController());
+    const engine::WeakRef<GameScene> gone(scene);
+    OZSceneManager::goPlay(kSceneTagFisherySelect);
+    shell->step();
+    engine::AutoreleasePool::getInstance().drain();
+    ASSERT_EQ(gone.get(), nullptr) << "the play scene was destroyed";
+
+    EXPECT_EQ(bar->getDelegate(), nullptr);
+    EXPECT_EQ(items->getDelegate(), nullptr);
+    // Each of these would open a dialog on the scene or catch on its sea.
+    bar->onTask();
+    bar->onPause();
+    bar->onShopping();
+    data()->setNotTouchMainLayer(true);
+    items->releaseMagic(kMagicNet, Vec2(kSeaX, kSeaY));
+    EXPECT_FALSE(data()->isNotTouchMainLayer()) << "with nobody to catch, the drag's block is lifted";
 }
 
 TEST_F(GameSceneTest, TheBackKeyLeavesForTheFisherySelection) {

@@ -16,7 +16,8 @@ namespace {
 
 using coral::test::showsFrame;
 
-class Recorder : public OZTopBarControllerDelegate {
+// A Ref, as every delegate is: the controller holds it weakly.
+class Recorder : public engine::Ref, public OZTopBarControllerDelegate {
   public:
     void onTask() override { calls.push_back("task"); }
     void onPause() override { calls.push_back("pause"); }
@@ -185,6 +186,41 @@ TEST_F(TopBarTest, WithoutADelegateTapsOnlyCloseTheDropDown) {
     advance(0.5);
     tapOn(view->getDropDownItem(1));
     EXPECT_FALSE(view->isOpen());
+    EXPECT_TRUE(recorder.calls.empty());
+}
+
+// Writes to a log that outlives it, so a call after its death would show.
+class OutlivedOwner : public engine::Ref, public OZTopBarControllerDelegate {
+  public:
+    explicit OutlivedOwner(std::vector<std::string>* log) : _log(log) {}
+    void onTask() override { _log->push_back("task"); }
+
+  private:
+    std::vector<std::string>* _log;
+};
+
+TEST_F(TopBarTest, AGoneOwnerOrControllerIsNotCalled) {
+    std::vector<std::string> log;
+    auto* owner = new OutlivedOwner(&log);
+    controller->setDelegate(owner);
+    const auto tapTask = [&] {
+        view->showCallback(nullptr);
+        advance(0.5);
+        tapOn(view->getDropDownItem(0));
+        EXPECT_FALSE(view->isOpen());
+    };
+    tapTask();
+    EXPECT_EQ(log, std::vector<std::string>{"task"});
+
+    owner->release();  // nobody tells the controller
+    EXPECT_EQ(controller->getDelegate(), nullptr);
+    tapTask();
+    EXPECT_EQ(log, std::vector<std::string>{"task"});
+
+    // The controller goes while its view stays on screen.
+    controller->setDelegate(&recorder);
+    controller = nullptr;
+    tapTask();
     EXPECT_TRUE(recorder.calls.empty());
 }
 

@@ -16,7 +16,7 @@ namespace {
 using engine::Vec2;
 
 // Notes each answer with the number of click sounds played before it.
-class AnswerRecorder : public OZCustomAlertViewDelegate {
+class AnswerRecorder : public engine::Ref, public OZCustomAlertViewDelegate {
   public:
     explicit AnswerRecorder(std::function<int()> clicks) : _clicks(std::move(clicks)) {}
     void onOKClick() override { answers.push_back("ok@" + std::to_string(_clicks())); }

@@ -25,12 +25,13 @@
 #include "engine/Layer.h"
 #include "engine/Ref.h"
 #include "engine/Types.h"
+#include "engine/WeakRef.h"
 
 namespace engine {
 
 class ScrollView;
 
-/// Not owned by the scroll view.
+/// Implemented by a Ref; the scroll view holds it weakly.
 class ScrollViewDelegate {
   public:
     virtual ~ScrollViewDelegate() = default;
@@ -69,8 +70,9 @@ class ScrollView : public Layer {
     bool isBounceable() const { return _bounceable; }
     void setClippingToBounds(bool clipping) { _clipping = clipping; }
     bool isClippingToBounds() const { return _clipping; }
+    /// Held weakly (a Ref implementing the interface); a gone one is not called.
     void setDelegate(ScrollViewDelegate* delegate) { _delegate = delegate; }
-    ScrollViewDelegate* getDelegate() const { return _delegate; }
+    ScrollViewDelegate* getDelegate() const { return _delegate.get(); }
 
     /// Moves the content; `animated` glides there in kAnimationDuration.
     /// Cancels a running animation or glide.
@@ -125,7 +127,7 @@ class ScrollView : public Layer {
     ScrollViewDirection _direction = ScrollViewDirection::Both;
     bool _bounceable = true;
     bool _clipping = true;
-    ScrollViewDelegate* _delegate = nullptr;
+    WeakRef<ScrollViewDelegate> _delegate;
 
     bool _animating = false;
     Vec2 _animationFrom;

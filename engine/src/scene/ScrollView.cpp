@@ -103,7 +103,7 @@ void ScrollView::applyOffset(const Vec2& offset) {
     const Vec2 target = _bounceable ? offset : clamped(offset);
     if (!(std::isfinite(target.x) && std::isfinite(target.y))) return;
     _container->setPosition(target);
-    if (_delegate) _delegate->scrollViewDidScroll(this);
+    if (auto* delegate = _delegate.get()) delegate->scrollViewDidScroll(this);
 }
 
 void ScrollView::setContentOffset(const Vec2& offset, bool animated) {
@@ -145,7 +145,7 @@ void ScrollView::stepAnimation(float dt) {
     // is not clamped (a spring-back passes through out-of-range points).
     if (_container) {
         _container->setPosition(_animationFrom + (_animationTo - _animationFrom) * t);
-        if (_delegate) _delegate->scrollViewDidScroll(this);
+        if (auto* delegate = _delegate.get()) delegate->scrollViewDidScroll(this);
     }
 }
 
@@ -162,7 +162,7 @@ void ScrollView::stepGlide(float dt) {
         next = inRange;
     }
     _container->setPosition(next);
-    if (_delegate) _delegate->scrollViewDidScroll(this);
+    if (auto* delegate = _delegate.get()) delegate->scrollViewDidScroll(this);
     _glideVelocity *= std::pow(kGlideFriction, frames);
     if (_glideVelocity.length() < kGlideStopSpeed) {
         _gliding = false;
@@ -197,7 +197,7 @@ void ScrollView::setZoomScale(float scale) {
     const Vec2 inContainer = _container->convertToNodeSpace(convertToWorldSpace(centre));
     _container->setScale(scale);
     const Vec2 moved = convertToNodeSpace(_container->convertToWorldSpace(inContainer));
-    if (_delegate) _delegate->scrollViewDidZoom(this);
+    if (auto* delegate = _delegate.get()) delegate->scrollViewDidZoom(this);
     setContentOffset(getContentOffset() + centre - moved);
 }
 
