@@ -52,6 +52,7 @@ TEST(FileUtilsTest, RelativeFoldersResolveFromTheWorkingFolderTheyWereGivenIn) {
     const std::string dir = coral::test::makeScratchDir("relative-search");
     writeText(dir + "/run/Resources/a.png", "picture");
     const fs::path before = fs::current_path();
+    const coral::test::OnScopeExit back([before] { fs::current_path(before); });
     fs::current_path(dir + "/run");
 
     FileUtils files;
@@ -67,7 +68,6 @@ TEST(FileUtilsTest, RelativeFoldersResolveFromTheWorkingFolderTheyWereGivenIn) {
     fs::current_path(dir);  // a later change of working folder changes nothing
     EXPECT_EQ(files.fullPathForFilename("a.png"), found);
     EXPECT_EQ(files.getStringFromFile("a.png"), "picture");
-    fs::current_path(before);
 }
 
 TEST(FileUtilsTest, WritablePathFollowsXdgAndIsCreated) {

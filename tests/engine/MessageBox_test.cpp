@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/Log.h"
+#include "support/ScopedState.h"
 
 namespace {
 
@@ -15,6 +16,8 @@ TEST(MessageBoxTest, EveryNoticeIsLoggedAndShownByThePresenterWhenThereIsOne) {
         engine::setMessageBoxPresenter([&shown](const std::string& title, const std::string& text) {
             shown.push_back(title + "|" + text);
         });
+    // The presenter above refers to `shown`: it must not outlive the test.
+    const coral::test::OnScopeExit restore([&outer] { engine::setMessageBoxPresenter(outer); });
     engine::ScopedLogCapture log;
     engine::showMessageBox("Assert error", "Classes/OZBitSetUtil function:setflag line:9");
 
@@ -22,7 +25,6 @@ TEST(MessageBoxTest, EveryNoticeIsLoggedAndShownByThePresenterWhenThereIsOne) {
     const engine::MessageBoxPresenter installed = engine::setMessageBoxPresenter(nullptr);
     ASSERT_TRUE(static_cast<bool>(installed));
     engine::showMessageBox("Broken", "only logged");
-    engine::setMessageBoxPresenter(outer);
 
     EXPECT_EQ(shown, std::vector<std::string>{
                          "Assert error|Classes/OZBitSetUtil function:setflag line:9"});
@@ -38,10 +40,10 @@ TEST(MessageBoxTest, APresenterMayReplaceItselfWhileShowing) {
             ++calls;
             engine::setMessageBoxPresenter(nullptr);
         });
+    const coral::test::OnScopeExit restore([&outer] { engine::setMessageBoxPresenter(outer); });
     engine::ScopedLogCapture log;
     engine::showMessageBox("a", "b");
     engine::showMessageBox("a", "b");
-    engine::setMessageBoxPresenter(outer);
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(log.count("[error] a: b"), 2u);
 }
