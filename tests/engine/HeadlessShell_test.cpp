@@ -3,14 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <limits>
 #include <string>
 #include <vector>
 
 #include "SceneTestSupport.h"
+#include "engine/AudioEngine.h"
 #include "engine/Director.h"
 #include "engine/Layer.h"
+#include "engine/RecordingAudioBackend.h"
 #include "engine/Scene.h"
 #include "support/TestPaths.h"
 
@@ -69,6 +72,18 @@ class TestApp : public AppHooks {
 };
 
 class HeadlessShellTest : public coral::test::SceneGraphTest {};
+
+/// Names of this process's threads that mix sound for a device.
+std::vector<std::string> audioThreads() {
+    std::vector<std::string> found;
+    std::error_code ec;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", ec)) {
+        std::ifstream comm(task.path() / "comm");
+        std::string name;
+        if (std::getline(comm, name) && name.rfind("SDLAudio", 0) == 0) found.push_back(name);
+    }
+    return found;
+}
 
 TEST_F(HeadlessShellTest, TouchesArriveInDesignCoordinates) {
     HeadlessShell shell(Size(480, 320));
@@ -187,6 +202,35 @@ TEST_F(HeadlessShellTest, ShellDetachesItsRendererWhenGone) {
         EXPECT_EQ(Director::getInstance().getRenderer(), shell.getRenderer());
     }
     EXPECT_EQ(Director::getInstance().getRenderer(), nullptr);
+}
+
+TEST_F(HeadlessShellTest, PlaysSoundThroughASilentPlayerAndOpensNoDevice) {
+    AudioEngine::end();
+    ASSERT_TRUE(audioThreads().empty());
+    {
+        HeadlessShell shell;
+        AudioEngine& audio = AudioEngine::getInstance();
+        audio.playBackgroundMusic("music3.mp3", true);
+        audio.playEffect("bgm_fire.ogg");
+        EXPECT_NE(dynamic_cast<SilentAudioBackend*>(AudioEngine::installedBackend()), nullptr);
+        EXPECT_TRUE(audioThreads().empty()) << "an audio device was opened";
+    }
+    // Gone with the shell: the next use outside a shell gets the real player.
+    EXPECT_EQ(AudioEngine::installedBackend(), nullptr);
+}
+
+TEST_F(HeadlessShellTest, KeepsTheSoundPlayerAlreadyInstalled) {
+    auto recorder = std::make_unique<RecordingAudioBackend>();
+    RecordingAudioBackend* installed = recorder.get();
+    AudioEngine::setBackend(std::move(recorder));
+    {
+        HeadlessShell shell;
+        AudioEngine::getInstance().playEffect("bgm_fire.ogg");
+    }
+    EXPECT_EQ(AudioEngine::installedBackend(), installed);
+    EXPECT_EQ(installed->filesOf(AudioRequest::Kind::PlayEffect),
+              (std::vector<std::string>{"bgm_fire.ogg"}));
+    AudioEngine::end();
 }
 
 }  // namespace

@@ -88,6 +88,9 @@ class AudioEngine {
     /// Destroys the backend (closing the audio device) until the next use.
     /// The shell calls it before shutting SDL down.
     static void end();
+    /// The backend in place, or null before first use (when the SDL2_mixer
+    /// one would be made).
+    static AudioBackend* installedBackend() { return getInstance()._backend.get(); }
 
     AudioBackend& backend();
 

@@ -5,6 +5,10 @@
 //
 // Touch points are window pixels (origin lower left, y up), converted to
 // design space by the director's fitting rule, as on a device.
+//
+// Nobody listens to a headless run: unless a sound player is already
+// installed, the shell installs a silent one, so no audio device is opened
+// and nothing is mixed on a device thread.
 
 #include <memory>
 #include <string>
@@ -14,6 +18,7 @@
 
 namespace engine {
 
+class AudioBackend;
 class Renderer;
 
 class HeadlessShell {
@@ -24,7 +29,8 @@ class HeadlessShell {
     /// shell draws into a NullRenderer of the frame size; a given renderer is
     /// not owned and must outlive the shell.
     explicit HeadlessShell(Size frameSize = {960, 640}, Renderer* renderer = nullptr);
-    /// Detaches its renderer from the director (scenes are left as they are).
+    /// Detaches its renderer from the director (scenes are left as they are)
+    /// and removes the silent sound player it installed, if still in place.
     ~HeadlessShell();
     HeadlessShell(const HeadlessShell&) = delete;
     HeadlessShell& operator=(const HeadlessShell&) = delete;
@@ -66,6 +72,7 @@ class HeadlessShell {
   private:
     std::unique_ptr<Renderer> _ownedRenderer;
     Renderer* _renderer = nullptr;
+    AudioBackend* _silentAudio = nullptr;
     AppHooks* _hooks = nullptr;
     double _elapsed = 0.0;
 };

@@ -2,7 +2,9 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
 
+#include "engine/AudioEngine.h"
 #include "engine/Director.h"
 #include "engine/KeypadDispatcher.h"
 #include "engine/MainThreadQueue.h"
@@ -27,12 +29,18 @@ HeadlessShell::HeadlessShell(Size frameSize, Renderer* renderer) {
         TextureCache::getInstance().setReleasesPixelsOnLoad(true);
     }
     director.setRenderer(_renderer);
+    if (!AudioEngine::installedBackend()) {
+        auto silent = std::make_unique<SilentAudioBackend>();
+        _silentAudio = silent.get();
+        AudioEngine::setBackend(std::move(silent));
+    }
 }
 
 HeadlessShell::~HeadlessShell() {
     Director& director = Director::getInstance();
     if (director.getRenderer() == _renderer) director.setRenderer(nullptr);
     if (_ownedRenderer) TextureCache::getInstance().setReleasesPixelsOnLoad(false);
+    if (_silentAudio && AudioEngine::installedBackend() == _silentAudio) AudioEngine::end();
 }
 
 void HeadlessShell::launch(AppHooks& hooks) {
