@@ -90,6 +90,9 @@ TEST(ImageFiles, JpegDecodesAsOpaqueRgba) {
         EXPECT_NEAR(image->rgba[i + 2], 90, 4) << "pixel " << i / 4;
         EXPECT_EQ(image->rgba[i + 3], 255) << "pixel " << i / 4;
     }
+    const std::optional<engine::AlphaData> alpha = engine::loadImageAlpha(path, &why);
+    ASSERT_TRUE(alpha) << why;
+    EXPECT_EQ(alpha->alpha, std::vector<uint8_t>(9 * 4, 255));
 }
 
 TEST(ImageFiles, BrokenFilesAreRefusedWithAReason) {

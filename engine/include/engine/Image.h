@@ -15,11 +15,24 @@ struct ImageData {
     std::vector<uint8_t> rgba;
 };
 
+/// The alpha of a picture: one byte per pixel, rows top down.
+struct AlphaData {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> alpha;
+};
+
 /// Decodes an image file (PNG or JPEG, told apart by their first bytes) from a
 /// path as given (no search paths). Logs nothing, so it may run on any
 /// thread; on failure `error` (when given) says why.
 [[nodiscard]] std::optional<ImageData> loadImage(const std::string& path,
                                                  std::string* error = nullptr);
+
+/// Decodes only what a pixel test reads of an image file: its alpha (255
+/// everywhere for a picture without one). Accepts and refuses exactly the
+/// files loadImage does, with the same errors; any thread.
+[[nodiscard]] std::optional<AlphaData> loadImageAlpha(const std::string& path,
+                                                      std::string* error = nullptr);
 
 /// The size of a PNG or JPEG picture read from its header alone, without
 /// decoding it; false for other formats or a header that makes no sense.

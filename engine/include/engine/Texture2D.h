@@ -28,6 +28,11 @@ class Texture2D : public Ref {
     /// for (its size comes from the header). Falls back to decoding now
     /// when the header cannot be read alone.
     static Texture2D* createWithFileDeferred(const std::string& path);
+    /// A picture of the file at `path` (a full path) known by its alpha
+    /// alone, as loadImageAlpha decoded it: it holds the mask, and its
+    /// pixels are decoded from the file when first asked for. Null (logged)
+    /// when the sizes do not add up.
+    static Texture2D* createWithAlpha(AlphaData alpha, const std::string& path);
     ~Texture2D() override;
 
     int getPixelsWide() const { return _width; }

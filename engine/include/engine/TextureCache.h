@@ -2,7 +2,8 @@
 // Textures by file: each picture is decoded once and shared, keyed by its
 // full path. Main thread only, apart from the loader threads it runs itself.
 //
-// Asynchronous loads: two loader threads decode files side by side; the
+// Asynchronous loads: loader threads decode files side by side (two, or
+// four when only alpha masks are kept, which hold far less memory); the
 // texture is made on the main thread (through MainThreadQueue, so during
 // the director's frame) and the callbacks run there in the order the loads
 // were asked for (a load that finishes early waits for those before it). A
@@ -62,8 +63,10 @@ class TextureCache {
     /// When no renderer will take the pixels (headless), pictures read from
     /// files keep only their alpha masks once loaded (see
     /// Texture2D::releasePixels), and those loaded synchronously are not
-    /// decoded until their pixels are asked for. Asynchronous loads still
-    /// decode on the loader threads: their masks are ready for pixel tests.
+    /// decoded until their pixels are asked for. Asynchronous loads decode
+    /// only the alpha on the loader threads (the colours are never made):
+    /// their masks are ready for pixel tests, and a broken file is still
+    /// refused at load time.
     void setReleasesPixelsOnLoad(bool release) { _releasePixelsOnLoad = release; }
 
     /// Loads asked for and not yet called back.
@@ -82,6 +85,7 @@ class TextureCache {
         std::string fullPath;  // empty when the file was not found
         std::string name;      // as the caller gave it, for log lines
         bool cached = false;   // already in the cache when asked
+        bool alphaOnly = false;  // decode the mask alone (pixels released on load)
         unsigned epoch = 0;
         unsigned long long sequence = 0;  // request order
     };

@@ -10,6 +10,7 @@
 #include <limits>
 #include <memory>
 
+#include "PlainPng.h"
 #include "engine/Log.h"
 
 namespace engine {
@@ -61,11 +62,38 @@ bool readPngHeaderSize(const std::string& path, long long& width, long long& hei
     return readPngHeaderSize(head, width, height);
 }
 
-std::optional<ImageData> decodePng(std::FILE* file, std::string& why) {
+std::vector<uint8_t> alphaOf(const std::vector<uint8_t>& rgba) {
+    std::vector<uint8_t> alpha(rgba.size() / 4);
+    for (size_t i = 0; i < alpha.size(); ++i) alpha[i] = rgba[i * 4 + 3];
+    return alpha;
+}
+
+// Reads a whole file; false when it cannot be read.
+bool readWholeFile(std::FILE* file, std::vector<uint8_t>& bytes) {
+    bytes.clear();
+    if (std::fseek(file, 0, SEEK_END) != 0) return false;
+    const long size = std::ftell(file);
+    if (size < 0 || std::fseek(file, 0, SEEK_SET) != 0) return false;
+    bytes.resize(static_cast<size_t>(size));
+    return bytes.empty() || std::fread(bytes.data(), 1, bytes.size(), file) == bytes.size();
+}
+
+bool acceptedSize(long long width, long long height) {
+    return sizeAccepted(width, height);
+}
+
+// The plain pictures this game ships take the direct path; every other PNG
+// goes through libpng.
+std::optional<plainpng::Decoded> decodePng(const std::vector<uint8_t>& bytes,
+                                           plainpng::Output output, std::string& why) {
+    if (plainpng::Decoded plain;
+        plainpng::decode(bytes.data(), bytes.size(), output, acceptedSize, plain)) {
+        return plain;
+    }
     png_image png;
     std::memset(&png, 0, sizeof png);
     png.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_stdio(&png, file)) {
+    if (!png_image_begin_read_from_memory(&png, bytes.data(), bytes.size())) {
         why = png.message;
         return std::nullopt;
     }
@@ -75,15 +103,16 @@ std::optional<ImageData> decodePng(std::FILE* file, std::string& why) {
         return std::nullopt;
     }
     png.format = PNG_FORMAT_RGBA;
-    ImageData image;
+    plainpng::Decoded image;
     image.width = static_cast<int>(png.width);
     image.height = static_cast<int>(png.height);
-    image.rgba.resize(PNG_IMAGE_SIZE(png));
-    if (!png_image_finish_read(&png, nullptr, image.rgba.data(), 0, nullptr)) {
+    image.pixels.resize(PNG_IMAGE_SIZE(png));
+    if (!png_image_finish_read(&png, nullptr, image.pixels.data(), 0, nullptr)) {
         why = png.message;
         png_image_free(&png);
         return std::nullopt;
     }
+    if (output == plainpng::Output::Alpha) image.pixels = alphaOf(image.pixels);
     return image;
 }
 
@@ -148,10 +177,10 @@ bool decodeJpegInto(std::FILE* file, ImageData& image, std::string& why) {
     return true;
 }
 
-}  // namespace
-
-std::optional<ImageData> loadImage(const std::string& path, std::string* error) {
-    auto fail = [&](const std::string& why) -> std::optional<ImageData> {
+// Decodes a file into RGBA or into its alpha alone.
+std::optional<plainpng::Decoded> decodeFile(const std::string& path, plainpng::Output output,
+                                            std::string* error) {
+    auto fail = [&](const std::string& why) -> std::optional<plainpng::Decoded> {
         if (error) *error = why;
         return std::nullopt;
     };
@@ -166,16 +195,39 @@ std::optional<ImageData> loadImage(const std::string& path, std::string* error) 
     if (got == sizeof head) {
         if (long long w = 0, h = 0; readPngHeaderSize(head, w, h)) {
             if (!sizeAccepted(w, h)) return fail(sizeText(w, h));
-            auto image = decodePng(file.get(), why);
+            std::vector<uint8_t> bytes;
+            if (!readWholeFile(file.get(), bytes)) {
+                return fail(std::string("cannot read the file: ") + std::strerror(errno));
+            }
+            auto image = decodePng(bytes, output, why);
             return image ? image : fail(why);
         }
     }
     if (got >= 3 && head[0] == 0xFF && head[1] == 0xD8 && head[2] == 0xFF) {
         ImageData image;
         if (!decodeJpegInto(file.get(), image, why)) return fail(why);
-        return image;
+        plainpng::Decoded decoded{image.width, image.height, std::move(image.rgba)};
+        // A JPEG has no alpha: every pixel is opaque.
+        if (output == plainpng::Output::Alpha) {
+            decoded.pixels.assign(decoded.pixels.size() / 4, 255);
+        }
+        return decoded;
     }
     return fail("not a PNG or JPEG file");
+}
+
+}  // namespace
+
+std::optional<ImageData> loadImage(const std::string& path, std::string* error) {
+    std::optional<plainpng::Decoded> decoded = decodeFile(path, plainpng::Output::Rgba, error);
+    if (!decoded) return std::nullopt;
+    return ImageData{decoded->width, decoded->height, std::move(decoded->pixels)};
+}
+
+std::optional<AlphaData> loadImageAlpha(const std::string& path, std::string* error) {
+    std::optional<plainpng::Decoded> decoded = decodeFile(path, plainpng::Output::Alpha, error);
+    if (!decoded) return std::nullopt;
+    return AlphaData{decoded->width, decoded->height, std::move(decoded->pixels)};
 }
 
 bool readImageSize(const std::string& path, int& width, int& height) {

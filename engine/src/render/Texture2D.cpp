@@ -82,6 +82,23 @@ Texture2D* Texture2D::createWithFileDeferred(const std::string& path) {
     return texture;
 }
 
+Texture2D* Texture2D::createWithAlpha(AlphaData alpha, const std::string& path) {
+    const size_t expected = static_cast<size_t>(alpha.width > 0 ? alpha.width : 0) *
+                            static_cast<size_t>(alpha.height > 0 ? alpha.height : 0);
+    if (path.empty() || !validSize(alpha.width, alpha.height) || alpha.alpha.size() != expected) {
+        logError("Texture2D: alpha of %dx%d with %zu bytes from '%s' is not usable; no texture",
+                 alpha.width, alpha.height, alpha.alpha.size(), path.c_str());
+        return nullptr;
+    }
+    auto* texture = new Texture2D();
+    texture->_width = alpha.width;
+    texture->_height = alpha.height;
+    texture->_alpha = std::move(alpha.alpha);
+    texture->setSourcePath(path);
+    texture->autorelease();
+    return texture;
+}
+
 Texture2D::~Texture2D() {
     if (destroyHandle && rendererHandle) destroyHandle(rendererHandle);
     std::vector<ReleaseListener> listeners = std::move(_releaseListeners);
@@ -108,20 +125,36 @@ void Texture2D::removeReleaseHook(void* owner) {
     }
 }
 
+namespace {
+
+// Decodes the file of a picture whose pixels were released, with `load`
+// (loadImage or loadImageAlpha). A file that cannot be read any more, or
+// now has another size, gives nothing, logged once.
+template <typename Data, typename Load>
+std::optional<Data> decodeAgain(const std::string& path, int width, int height, Load load) {
+    std::string error;
+    std::optional<Data> data = load(path, &error);
+    if (data && (data->width != width || data->height != height)) {
+        error = "now " + std::to_string(data->width) + "x" + std::to_string(data->height) +
+                " instead of " + std::to_string(width) + "x" + std::to_string(height);
+        data.reset();
+    }
+    if (!data) {
+        logError("Texture2D: cannot decode '%s' again: %s; drawn transparent", path.c_str(),
+                 error.c_str());
+    }
+    return data;
+}
+
+}  // namespace
+
 const std::vector<uint8_t>& Texture2D::getRGBA() const {
     if (!_rgba.empty() || _width <= 0 || _height <= 0) return _rgba;
-    std::string error;
-    std::optional<ImageData> image = loadImage(_path, &error);
-    if (image && (image->width != _width || image->height != _height)) {
-        error = "now " + std::to_string(image->width) + "x" + std::to_string(image->height) +
-                " instead of " + std::to_string(_width) + "x" + std::to_string(_height);
-        image.reset();
-    }
+    std::optional<ImageData> image = decodeAgain<ImageData>(
+        _path, _width, _height, [](const std::string& p, std::string* e) { return loadImage(p, e); });
     if (image) {
         _rgba = std::move(image->rgba);
     } else {
-        logError("Texture2D: cannot decode '%s' again: %s; drawn transparent", _path.c_str(),
-                 error.c_str());
         _rgba.assign(static_cast<size_t>(_width) * static_cast<size_t>(_height) * 4, 0);
     }
     return _rgba;
@@ -129,12 +162,22 @@ const std::vector<uint8_t>& Texture2D::getRGBA() const {
 
 const uint8_t* Texture2D::getAlphaMask() const {
     if (_alpha.empty() && _width > 0 && _height > 0) {
-        const bool held = !_rgba.empty();
-        const std::vector<uint8_t>& rgba = getRGBA();
-        _alpha.resize(static_cast<size_t>(_width) * static_cast<size_t>(_height));
-        for (size_t i = 0; i < _alpha.size(); ++i) _alpha[i] = rgba[i * 4 + 3];
-        // Decoded only for the mask: the pixels go again.
-        if (!held && _fromFile) std::vector<uint8_t>().swap(_rgba);
+        const size_t count = static_cast<size_t>(_width) * static_cast<size_t>(_height);
+        if (_rgba.empty() && _fromFile) {
+            // Only the alpha is wanted: the colours are not decoded at all.
+            std::optional<AlphaData> alpha = decodeAgain<AlphaData>(
+                _path, _width, _height,
+                [](const std::string& p, std::string* e) { return loadImageAlpha(p, e); });
+            if (alpha) {
+                _alpha = std::move(alpha->alpha);
+            } else {
+                _alpha.assign(count, 0);
+            }
+        } else {
+            const std::vector<uint8_t>& rgba = getRGBA();
+            _alpha.resize(count);
+            for (size_t i = 0; i < count; ++i) _alpha[i] = rgba[i * 4 + 3];
+        }
     }
     return _alpha.data();
 }

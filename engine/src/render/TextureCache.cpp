@@ -19,6 +19,7 @@ namespace engine {
 struct TextureCache::Completion {
     Request request;
     std::optional<ImageData> image;
+    std::optional<AlphaData> alpha;
     std::string error;
 };
 
@@ -146,6 +147,7 @@ void TextureCache::addImageAsync(const std::string& fileOrPath, LoadCallback cal
         request.cached = cached != _textures.end();
         if (request.cached) waiting.held = cached->second;
     }
+    request.alphaOnly = _releasePixelsOnLoad;
     _waiting.push_back(std::move(waiting));
     ++_pendingAsync;
     startLoaders();
@@ -166,9 +168,10 @@ void TextureCache::startLoaders() {
     }
     // Decoding is most of a screen's load time; two threads share it (more
     // hold more decoded pictures at once and raise the peak memory for no
-    // faster load).
+    // faster load). Masks alone are a quarter of the pixels, so headless
+    // runs share the work among four.
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    const unsigned count = std::min(2u, cores);
+    const unsigned count = std::min(_releasePixelsOnLoad ? 4u : 2u, cores);
     for (unsigned i = 0; i < count; ++i) _loaders.emplace_back([this] { loaderMain(); });
 }
 
@@ -194,7 +197,11 @@ void TextureCache::loaderMain() {
             _requests.pop_front();
         }
         if (!done->request.cached && !done->request.fullPath.empty()) {
-            done->image = loadImage(done->request.fullPath, &done->error);
+            if (done->request.alphaOnly) {
+                done->alpha = loadImageAlpha(done->request.fullPath, &done->error);
+            } else {
+                done->image = loadImage(done->request.fullPath, &done->error);
+            }
         }
         postInOrder(std::move(done));
     }
@@ -238,11 +245,14 @@ void TextureCache::complete(Completion& done) {
         } else if (done.request.cached) {
             // Removed from the cache since it was asked for: load it again.
             texture = addImage(full);
-        } else if (done.image) {
-            texture = Texture2D::createWithImage(std::move(*done.image));
-            if (texture) {
+        } else if (done.image || done.alpha) {
+            if (done.alpha) {
+                texture = Texture2D::createWithAlpha(std::move(*done.alpha), full);
+            } else if ((texture = Texture2D::createWithImage(std::move(*done.image)))) {
                 texture->setSourcePath(full);
                 if (_releasePixelsOnLoad) texture->releasePixels();
+            }
+            if (texture) {
                 created = true;
                 if (!keptOnlyIfTaken) _textures[full] = texture;
             }
