@@ -154,8 +154,11 @@ TEST(TaskDurability, AKilledCompletionIsPaidExactlyOnce) {
         seedTaskProgress(dir, "5_999");  // one gold short of Big Spender
 
         const std::string marker = instant.afterLine;
+        // An hour of play after the shot: headless runs go thousands of
+        // times faster than real time, and the program must still be
+        // running at the latest kill instant.
         const SessionResult killed = runSessionKilled(
-            dir, "killed", intoPlayAgain() + shootAt({kTopShots[0]}) + "wait 50\n",
+            dir, "killed", intoPlayAgain() + shootAt({kTopShots[0]}) + "wait 3600\n",
             [&marker](const std::string& log) { return log.find(marker) != std::string::npos; },
             instant.delayMs);
         ASSERT_TRUE(killed.killed) << killed.output;
