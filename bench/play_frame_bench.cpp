@@ -5,6 +5,7 @@
 // (alternating over the sea). Reports the time per 1/60 s frame, on the
 // software renderer and on the OpenGL ES renderer (an EGL pbuffer context).
 
+#include <GLES2/gl2.h>
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -19,14 +20,10 @@
 #include "app/GameTypes.h"
 #include "app/OZSceneManager.h"
 #include "engine/Director.h"
+#include "engine/EglPbuffer.h"
+#include "engine/GLES2Renderer.h"
 #include "engine/HeadlessShell.h"
 #include "engine/SDLRenderer.h"
-#if CORAL_BENCH_GLES
-#include <GLES2/gl2.h>
-
-#include "engine/GLES2Renderer.h"
-#include "support/EglContext.h"
-#endif
 #include "engine/Scene.h"
 #include "engine/SettingsStore.h"
 #include "fish/OZFishController.h"
@@ -41,11 +38,9 @@ unsigned drawCalls(engine::Renderer* renderer) {
     if (auto* sdl = dynamic_cast<engine::SDLRenderer*>(renderer)) {
         return sdl->getStats().geometryCalls;
     }
-#if CORAL_BENCH_GLES
     if (auto* gles = dynamic_cast<engine::GLES2Renderer*>(renderer)) {
         return gles->getStats().drawCalls;
     }
-#endif
     return 0;
 }
 
@@ -79,10 +74,8 @@ void playFrames(benchmark::State& state, engine::Renderer* renderer) {
         if (frame % 30 == 0) shell.tap(shots[(frame / 30) % 10]);
         state.ResumeTiming();
         shell.step();
-#if CORAL_BENCH_GLES
         // GL queues its work: the frame counts once it is drawn.
         if (dynamic_cast<engine::GLES2Renderer*>(renderer)) glFinish();
-#endif
         ++frame;
         fishSeen += fish->getFishCount();
         bullets += long(scene->getNetController()->getAllBullet().size());
@@ -106,11 +99,9 @@ void BM_PlayFrameSoftware(benchmark::State& state) {
 }
 BENCHMARK(BM_PlayFrameSoftware)->Unit(benchmark::kMicrosecond)->MinTime(3.0);
 
-#if CORAL_BENCH_GLES
 void BM_PlayFrameGLES2(benchmark::State& state) {
     std::string why;
-    std::unique_ptr<coral::test::EglContext> context =
-        coral::test::EglContext::create(960, 640, &why);
+    std::unique_ptr<engine::EglPbuffer> context = engine::EglPbuffer::create(960, 640, &why);
     if (!context) {
         state.SkipWithError(("no OpenGL ES context: " + why).c_str());
         return;
@@ -125,8 +116,6 @@ void BM_PlayFrameGLES2(benchmark::State& state) {
     context->release();
 }
 BENCHMARK(BM_PlayFrameGLES2)->Unit(benchmark::kMicrosecond)->MinTime(3.0);
-#endif
-
 
 // Prints the software / GLES2 frame time ratio after the table.
 class RatioReporter : public benchmark::ConsoleReporter {

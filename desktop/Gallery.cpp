@@ -25,7 +25,6 @@
 #include "engine/FileUtils.h"
 #include "engine/HeadlessShell.h"
 #include "engine/Log.h"
-#include "engine/SDLRenderer.h"
 #include "engine/Scene.h"
 #include "engine/SettingsStore.h"
 #include "play/GameScene.h"
@@ -366,10 +365,12 @@ std::string violationsFile(const std::string& dir, const engine::Size& size) {
     return (fs::path(dir) / (".layout-" + sizeName(size) + ".txt")).string();
 }
 
-/// One size, in its own process: launch, every state, a shot and a check
-/// each. Writes the violations (one line each) next to the pictures.
-int shootSize(const GalleryOptions& options, const engine::Size& size,
-              const std::function<void(AppDelegate&)>& install) {
+}  // namespace
+
+/// Launch, every state, a shot and a check each. Writes the violations (one
+/// line each) next to the pictures.
+int runGallerySize(const GalleryOptions& options, const engine::Size& size,
+                   const std::function<void(AppDelegate&)>& install) {
     const int width = static_cast<int>(size.width);
     const int height = static_cast<int>(size.height);
     const fs::path dataDir = fs::path(options.directory) / ".data" / sizeName(size);
@@ -382,11 +383,10 @@ int shootSize(const GalleryOptions& options, const engine::Size& size,
     engine::Clock::setSource([] { return kGalleryClock; });
 
     std::unique_ptr<engine::Renderer> renderer =
-        options.makeRenderer ? options.makeRenderer(width, height)
-                             : std::unique_ptr<engine::Renderer>(
-                                   engine::SDLRenderer::createOffscreen(width, height));
+        engine::createOffscreenRenderer(options.renderer, width, height);
     if (!renderer) {
-        engine::logError("gallery: no off-screen renderer of %dx%d", width, height);
+        engine::logError("gallery: no off-screen %s renderer of %dx%d",
+                         engine::rendererKindName(options.renderer), width, height);
         return 1;
     }
     std::ofstream report(violationsFile(options.directory, size));
@@ -410,6 +410,7 @@ int shootSize(const GalleryOptions& options, const engine::Size& size,
                 continue;
             }
             if (!shell.saveScreenshot(shot)) ++failures;
+            if (options.afterShot) options.afterShot(state.name, *renderer);
             engine::Director& director = engine::Director::getInstance();
             const engine::Rect visible(director.getVisibleOrigin(), director.getVisibleSize());
             for (const LayoutViolation& v :
@@ -424,6 +425,8 @@ int shootSize(const GalleryOptions& options, const engine::Size& size,
     engine::AudioEngine::end();
     return failures == 0 ? 0 : 1;
 }
+
+namespace {
 
 std::string htmlEscape(const std::string& text) {
     std::string out;
@@ -516,7 +519,7 @@ int runGallery(const GalleryOptions& options, const std::function<void(AppDelega
     std::vector<pid_t> children;
     for (const engine::Size& size : options.sizes) {
         const pid_t pid = fork();
-        if (pid == 0) _exit(shootSize(options, size, install));
+        if (pid == 0) _exit(runGallerySize(options, size, install));
         if (pid < 0) {
             engine::logError("gallery: cannot start the run for %s", sizeName(size).c_str());
             return 1;

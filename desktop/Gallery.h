@@ -18,20 +18,21 @@
 #include <string>
 #include <vector>
 
+#include "engine/OffscreenRenderer.h"
 #include "engine/Types.h"
 
-namespace engine {
-class Renderer;
-}
 class AppDelegate;
 
 struct GalleryOptions {
     std::string directory;
     std::vector<engine::Size> sizes;
     bool failOnViolations = false;
-    /// Makes the off-screen renderer of one size; the SDL software renderer
-    /// when empty. Another renderer (GPU, say) plugs in here.
-    std::function<std::unique_ptr<engine::Renderer>(int width, int height)> makeRenderer;
+    /// What draws the pictures (off-screen).
+    engine::RendererKind renderer = engine::RendererKind::Software;
+    /// Called in every state reached, just after its picture is taken, with
+    /// the state's name and the renderer that drew it (its output still
+    /// holds the picture): tools and tests look at the state there.
+    std::function<void(const std::string& state, engine::Renderer& renderer)> afterShot;
 };
 
 /// The sizes the gallery uses when none are given.
@@ -46,3 +47,9 @@ std::vector<std::string> galleryStateNames();
 /// Runs the gallery; `install` prepares a fresh game (scene table, launch
 /// steps, host) in each size's process. Returns the exit status.
 int runGallery(const GalleryOptions& options, const std::function<void(AppDelegate&)>& install);
+
+/// One size of the gallery in this process (runGallery runs each in a child
+/// of its own): its pictures and its violations file in the folder, no
+/// index. 0 when every state was reached and shot.
+int runGallerySize(const GalleryOptions& options, const engine::Size& size,
+                   const std::function<void(AppDelegate&)>& install);

@@ -22,8 +22,8 @@
 #include "engine/HeadlessShell.h"
 #include "engine/Log.h"
 #include "engine/NotificationCenter.h"
+#include "engine/OffscreenRenderer.h"
 #include "engine/Plist.h"
-#include "engine/SDLRenderer.h"
 #include "engine/Scheduler.h"
 #include "engine/SettingsStore.h"
 #include "engine/WindowShell.h"
@@ -247,12 +247,14 @@ int SessionRecorder::runScript(const engine::ShellOptions& shellOptions, engine:
     const bool wantsPictures = std::any_of(
         script->commands().begin(), script->commands().end(),
         [](const ScriptCommand& c) { return c.kind == ScriptCommand::Kind::Screenshot; });
-    std::unique_ptr<engine::SDLRenderer> pictures;
+    std::unique_ptr<engine::Renderer> pictures;
     if (wantsPictures) {
-        pictures = engine::SDLRenderer::createOffscreen(shellOptions.width, shellOptions.height);
+        pictures = engine::createOffscreenRenderer(shellOptions.renderer, shellOptions.width,
+                                                   shellOptions.height);
         if (!pictures) {
-            engine::logError("script: cannot create an off-screen renderer of %dx%d",
-                             shellOptions.width, shellOptions.height);
+            engine::logError("script: cannot create an off-screen %s renderer of %dx%d",
+                             engine::rendererKindName(shellOptions.renderer), shellOptions.width,
+                             shellOptions.height);
             return 1;
         }
     }

@@ -8,7 +8,7 @@
 #include "engine/Director.h"
 #include "engine/HeadlessShell.h"
 #include "engine/Log.h"
-#include "engine/SDLRenderer.h"
+#include "engine/OffscreenRenderer.h"
 
 namespace {
 
@@ -17,10 +17,12 @@ class FrameSaver {
   public:
     FrameSaver(const ReplayOptions& options, int width, int height)
         : _every(options.screenshotEvery), _dir(options.screenshotDir) {
-        if (_every > 0.0) _pictures = engine::SDLRenderer::createOffscreen(width, height);
+        if (_every > 0.0) {
+            _pictures = engine::createOffscreenRenderer(options.renderer, width, height);
+        }
         if (_every > 0.0 && !_pictures) {
-            engine::logError("replay: cannot create an off-screen renderer of %dx%d", width,
-                             height);
+            engine::logError("replay: cannot create an off-screen %s renderer of %dx%d",
+                             engine::rendererKindName(options.renderer), width, height);
             _failed = true;
         }
     }
@@ -45,7 +47,7 @@ class FrameSaver {
   private:
     double _every;
     std::string _dir;
-    std::unique_ptr<engine::SDLRenderer> _pictures;
+    std::unique_ptr<engine::Renderer> _pictures;
     double _sinceLast = 0.0;
     int _count = 0;
     bool _failed = false;

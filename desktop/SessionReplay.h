@@ -8,6 +8,7 @@
 #include <string>
 
 #include "SessionRecording.h"
+#include "engine/OffscreenRenderer.h"
 
 namespace engine {
 class AppHooks;
@@ -20,6 +21,8 @@ struct ReplayOptions {
     /// DIR/frame-NNNNNN.png (0: none).
     double screenshotEvery = 0.0;
     std::string screenshotDir;
+    /// What draws those frames.
+    engine::RendererKind renderer = engine::RendererKind::Software;
 };
 
 /// Runs the steps on a new headless shell launched with `app` (already

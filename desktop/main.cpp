@@ -54,6 +54,11 @@ constexpr const char* kUsage =
     "  --headless             run without a window (automatic when there is no display)\n"
     "  --size WxH             window or off-screen frame size in pixels (default 960x640)\n"
     "  --fullscreen           start in fullscreen\n"
+    "  --renderer NAME        what draws the frames: software (SDL's 2-D renderer, the\n"
+    "                         default) or gles2 (the OpenGL ES 2 renderer the Android\n"
+    "                         library draws with: an OpenGL ES 2 context in a window,\n"
+    "                         an EGL pbuffer headless, for --screenshot, --script,\n"
+    "                         --gallery and --replay alike)\n"
     "  --screenshot PATH      save a frame as PNG to PATH, then exit\n"
     "  --after SECONDS        game time to run before the screenshot (default 0)\n"
     "  --data-dir DIR         where settings and player data live\n"
@@ -404,8 +409,10 @@ int main(int argc, char** argv) {
         shellOptions->headless = true;
     }
 
+    options.replay.renderer = shellOptions->renderer;
     if (!options.gallery.directory.empty()) {
         if (options.gallery.sizes.empty()) options.gallery.sizes = defaultGallerySizes();
+        options.gallery.renderer = shellOptions->renderer;
         return runGallery(options.gallery, [&options](AppDelegate& app) {
             installGame(app);
             static DesktopHost host(options.sandboxStore);
@@ -467,6 +474,7 @@ int main(int argc, char** argv) {
     window.width = shellOptions->width;
     window.height = shellOptions->height;
     window.fullscreen = shellOptions->fullscreen;
+    window.renderer = shellOptions->renderer;
     engine::WindowShell shell(window);
     if (writer || shellOptions->screenshotPath.empty()) {
         return runWindowSession(shell, app, session, writer.get(), header);

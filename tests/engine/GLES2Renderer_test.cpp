@@ -11,12 +11,12 @@
 #include <string>
 
 #include "RenderTestSupport.h"
+#include "engine/EglPbuffer.h"
 #include "engine/Label.h"
 #include "engine/LayerColor.h"
 #include "engine/Node.h"
 #include "engine/ScrollView.h"
 #include "engine/Sprite.h"
-#include "support/EglContext.h"
 #include "support/PixelAgreement.h"
 #include "support/TestPaths.h"
 
@@ -53,7 +53,7 @@ class GLES2RendererTest : public DrawingTest {
   protected:
     void SetUp() override {
         std::string why;
-        _context = EglContext::create(kW, kH, &why);
+        _context = EglPbuffer::create(kW, kH, &why);
         if (!_context) GTEST_SKIP() << "no OpenGL ES context on this machine: " << why;
         _gles = GLES2Renderer::create(kW, kH);
         ASSERT_TRUE(_gles);
@@ -73,7 +73,7 @@ class GLES2RendererTest : public DrawingTest {
         EXPECT_GE(agreement.share, 0.99) << agreement.describe();
     }
 
-    std::unique_ptr<EglContext> _context;
+    std::unique_ptr<EglPbuffer> _context;
     std::unique_ptr<GLES2Renderer> _gles;
     std::unique_ptr<SDLRenderer> _software;
 };
@@ -198,7 +198,7 @@ TEST_F(GLES2RendererTest, ALostContextUploadsEverythingAgainAndDrawsTheSameFrame
     // The surface goes and a new context comes, as on a recreated surface.
     _context.reset();
     std::string why;
-    _context = EglContext::create(kW, kH, &why);
+    _context = EglPbuffer::create(kW, kH, &why);
     ASSERT_TRUE(_context) << why;
     _gles->contextLost();
 
@@ -223,7 +223,7 @@ TEST_F(GLES2RendererTest, ALostContextUploadsAPictureFromItsFileAgain) {
     EXPECT_FALSE(texture->holdsPixels());
     _context.reset();
     std::string why;
-    _context = EglContext::create(kW, kH, &why);
+    _context = EglPbuffer::create(kW, kH, &why);
     ASSERT_TRUE(_context) << why;
     _gles->contextLost();
 

@@ -24,6 +24,7 @@
 #include "engine/AudioEngine.h"
 #include "engine/Clock.h"
 #include "engine/Director.h"
+#include "engine/EglPbuffer.h"
 #include "engine/HeadlessShell.h"
 #include "engine/Layer.h"
 #include "engine/RecordingAudioBackend.h"
@@ -33,7 +34,6 @@
 #include "engine/SceneTestSupport.h"
 #include "engine/SettingsStore.h"
 #include "screens/OZScreenLayout.h"
-#include "support/EglContext.h"
 #include "support/TestPaths.h"
 #include "support/Thumbnail.h"
 #include "engine/Image.h"
@@ -188,7 +188,7 @@ class ScreenshotTest : public ScreenTest {
         _gles = choice && std::string(choice) == "gles2";
         if (_gles) {
             std::string why;
-            _context = EglContext::create(960, 640, &why);
+            _context = engine::EglPbuffer::create(960, 640, &why);
             ASSERT_NE(_context, nullptr) << "no OpenGL ES context: " << why;
             _canvas = engine::GLES2Renderer::create(960, 640);
         } else {
@@ -216,7 +216,7 @@ class ScreenshotTest : public ScreenTest {
 
   private:
     bool _gles = false;
-    std::unique_ptr<EglContext> _context;
+    std::unique_ptr<engine::EglPbuffer> _context;
     std::unique_ptr<engine::Renderer> _canvas;
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 // The desktop shell: a real, resizable window drawn through the SDL
-// renderer, with real time.
+// renderer or, when asked, the OpenGL ES 2 renderer in an SDL OpenGL ES 2
+// context, with real time.
 //
 // - The window's drawable size in pixels is the director's frame size, kept
 //   up to date on resize, so the design-resolution rule applies to it.
@@ -31,11 +32,13 @@
 
 #include "engine/AppHooks.h"
 #include "engine/MessageBox.h"
+#include "engine/OffscreenRenderer.h"
 #include "engine/Touch.h"
 #include "engine/Types.h"
 
 namespace engine {
 
+class GLES2Renderer;
 class Renderer;
 
 struct WindowOptions {
@@ -47,6 +50,7 @@ struct WindowOptions {
     int height = 640;
     bool fullscreen = false;
     bool vsync = true;
+    RendererKind renderer = RendererKind::Software;
     /// Screenshots are named "<prefix>-YYYYMMDD-HHMMSS.png".
     std::string screenshotPrefix = "screenshot";
     /// Told where an F12 screenshot went ("" when it could not be saved),
@@ -135,6 +139,7 @@ class WindowShell {
     void endQuietScroll(uint32_t nowMs);
 
   private:
+    bool createGLES2Renderer();
     void handleEvent(const void* sdlEvent);
     void updateFrameSize();
     void enterBackground();
@@ -146,7 +151,9 @@ class WindowShell {
 
     WindowOptions _options;
     void* _window = nullptr;  // SDL_Window
+    void* _glContext = nullptr;  // SDL_GLContext, with RendererKind::GLES2
     std::unique_ptr<Renderer> _renderer;
+    GLES2Renderer* _gles = nullptr;  // _renderer, when it is the OpenGL ES one
     AppHooks* _hooks = nullptr;
     bool _startedVideo = false;
     bool _fullscreen = false;
@@ -170,13 +177,14 @@ class WindowShell {
 inline constexpr float kMaxScreenshotAfter = 86400.0f;
 
 /// The desktop program's command line: --size WxH, --fullscreen,
-/// --headless, --screenshot PATH, --after SECONDS. Anything else is left in
-/// `rest` for the program.
+/// --headless, --renderer software|gles2, --screenshot PATH, --after
+/// SECONDS. Anything else is left in `rest` for the program.
 struct ShellOptions {
     int width = 960;
     int height = 640;
     bool fullscreen = false;
     bool headless = false;
+    RendererKind renderer = RendererKind::Software;
     std::string screenshotPath;
     float screenshotAfter = 0.0f;
     std::vector<std::string> rest;
@@ -190,10 +198,11 @@ std::optional<ShellOptions> parseShellOptions(const std::vector<std::string>& ar
                                               std::string& error);
 
 /// Runs the program as the options say. Headless: no window, an off-screen
-/// frame of the given size, fixed 1/60 s steps for `screenshotAfter`
-/// seconds, then the screenshot (when a path is given) and the end; the exit
-/// code is 1 when the screenshot could not be saved. Otherwise a WindowShell
-/// with the size and fullscreen choice applied to `window`.
+/// frame of the given size drawn by the chosen renderer, fixed 1/60 s steps
+/// for `screenshotAfter` seconds, then the screenshot (when a path is given)
+/// and the end; the exit code is 1 when the screenshot could not be saved or
+/// no renderer of that kind could be made. Otherwise a WindowShell with the
+/// size, fullscreen and renderer choice applied to `window`.
 int runShell(const ShellOptions& options, WindowOptions window, AppHooks& hooks);
 
 }  // namespace engine

@@ -1,7 +1,6 @@
 #include "engine/WindowShell.h"
 
-#include "engine/Image.h"
-
+#include <GLES2/gl2.h>
 #include <SDL.h>
 
 #include <algorithm>
@@ -17,6 +16,7 @@
 #include "engine/Clock.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
+#include "engine/GLES2Renderer.h"
 #include "engine/HeadlessShell.h"
 #include "engine/Image.h"
 #include "engine/KeypadDispatcher.h"
@@ -119,7 +119,12 @@ WindowShell::WindowShell(WindowOptions options) : _options(std::move(options)) {
 WindowShell::~WindowShell() {
     Director& director = Director::getInstance();
     if (_renderer && director.getRenderer() == _renderer.get()) director.setRenderer(nullptr);
+    // The OpenGL ES renderer deletes its objects while its context is current.
+    if (_glContext) SDL_GL_MakeCurrent(sdlWindow(_window), _glContext);
     _renderer.reset();
+    _gles = nullptr;
+    if (_glContext) SDL_GL_DeleteContext(_glContext);
+    _glContext = nullptr;
     if (_presentsMessages) setMessageBoxPresenter(std::move(_previousPresenter));
     if (_window) SDL_DestroyWindow(sdlWindow(_window));
     _window = nullptr;
@@ -143,6 +148,20 @@ bool WindowShell::open() {
     }
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (_fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    const bool gles = _options.renderer == RendererKind::GLES2;
+    if (gles) {
+        // The context the Android host gives: OpenGL ES 2, RGB8 (no alpha in
+        // the window, which a compositor would show through).
+        SDL_GL_ResetAttributes();
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+        SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        flags |= SDL_WINDOW_OPENGL;
+    }
     SDL_Window* window =
         SDL_CreateWindow(_options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                          std::max(1, _options.width), std::max(1, _options.height), flags);
@@ -173,14 +192,22 @@ bool WindowShell::open() {
         }
     }
 
-    // The renderer asks for vsync; the hint overrides that when it is off.
-    if (!_options.vsync) SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
-    _renderer = SDLRenderer::createForWindow(window);
-    if (!_renderer) {
-        logError("window: cannot create a renderer for the window");
-        SDL_DestroyWindow(window);
-        _window = nullptr;
-        return false;
+    if (gles) {
+        if (!createGLES2Renderer()) {
+            SDL_DestroyWindow(window);
+            _window = nullptr;
+            return false;
+        }
+    } else {
+        // The renderer asks for vsync; the hint overrides that when it is off.
+        if (!_options.vsync) SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+        _renderer = SDLRenderer::createForWindow(window);
+        if (!_renderer) {
+            logError("window: cannot create a renderer for the window");
+            SDL_DestroyWindow(window);
+            _window = nullptr;
+            return false;
+        }
     }
     Director::getInstance().setRenderer(_renderer.get());
     updateFrameSize();
@@ -193,11 +220,50 @@ bool WindowShell::open() {
     return true;
 }
 
+bool WindowShell::createGLES2Renderer() {
+    SDL_Window* window = sdlWindow(_window);
+    SDL_GLContext context = SDL_GL_CreateContext(window);
+    if (!context) {
+        logError("window: no OpenGL ES 2 context for the window (%s)", SDL_GetError());
+        return false;
+    }
+    if (SDL_GL_MakeCurrent(window, context) != 0) {
+        logError("window: cannot make the OpenGL ES context current (%s)", SDL_GetError());
+        SDL_GL_DeleteContext(context);
+        return false;
+    }
+    // Without vsync (or where the driver has none) the loop sleeps instead.
+    if (SDL_GL_SetSwapInterval(_options.vsync ? 1 : 0) != 0 && _options.vsync) {
+        logInfo("window: no vsync for OpenGL ES (%s); frames are paced by sleeping",
+                SDL_GetError());
+    }
+    int w = 0;
+    int h = 0;
+    SDL_GL_GetDrawableSize(window, &w, &h);
+    std::unique_ptr<GLES2Renderer> gles = GLES2Renderer::create(std::max(1, w), std::max(1, h));
+    if (!gles) {
+        SDL_GL_DeleteContext(context);
+        return false;
+    }
+    const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    const auto* device = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    logInfo("window: drawn with OpenGL ES 2 (%s on %s)", version ? version : "?",
+            device ? device : "?");
+    _glContext = context;
+    _gles = gles.get();
+    _renderer = std::move(gles);
+    return true;
+}
+
 Size WindowShell::getDrawableSize() const {
     if (!_window) return Size();
     int w = 0;
     int h = 0;
-    SDL_GetWindowSizeInPixels(sdlWindow(_window), &w, &h);
+    if (_glContext) {
+        SDL_GL_GetDrawableSize(sdlWindow(_window), &w, &h);
+    } else {
+        SDL_GetWindowSizeInPixels(sdlWindow(_window), &w, &h);
+    }
     return Size(static_cast<float>(w), static_cast<float>(h));
 }
 
@@ -209,6 +275,11 @@ void WindowShell::updateFrameSize() {
     const Size size = getDrawableSize();
     // A minimised window may report nothing; keep the last real size.
     if (size.width < 1 || size.height < 1) return;
+    // The SDL renderer follows the window by itself; the OpenGL ES one is
+    // told the new size of its default framebuffer.
+    if (_gles && _gles->getOutputSize() != size) {
+        _gles->setOutputSize(static_cast<int>(size.width), static_cast<int>(size.height));
+    }
     if (Director::getInstance().getFrameSize() != size) Director::getInstance().setFrameSize(size);
 }
 
@@ -440,6 +511,9 @@ void WindowShell::handleEvent(const void* raw) {
 
 void WindowShell::runFrame(float dt) {
     Director::getInstance().mainLoop(dt);
+    // The SDL renderer presents at the end of its frame; an OpenGL ES
+    // window shows the frame when its buffers swap.
+    if (_glContext) SDL_GL_SwapWindow(sdlWindow(_window));
 }
 
 int WindowShell::run(AppHooks& hooks) {
@@ -525,6 +599,9 @@ std::optional<ShellOptions> parseShellOptions(const std::vector<std::string>& ar
             options.fullscreen = true;
         } else if (arg == "--headless") {
             options.headless = true;
+        } else if (arg == "--renderer") {
+            if (!takeValue()) return std::nullopt;
+            if (!parseRendererKind(value, options.renderer, error)) return std::nullopt;
         } else if (arg == "--size") {
             if (!takeValue()) return std::nullopt;
             if (!parseSize(value, options.width, options.height)) {
@@ -560,10 +637,10 @@ int runShell(const ShellOptions& options, WindowOptions window, AppHooks& hooks)
     if (options.headless) {
         const Size size(static_cast<float>(options.width), static_cast<float>(options.height));
         std::unique_ptr<Renderer> renderer =
-            SDLRenderer::createOffscreen(options.width, options.height);
+            createOffscreenRenderer(options.renderer, options.width, options.height);
         if (!renderer) {
-            logError("headless: cannot create an off-screen renderer of %dx%d", options.width,
-                     options.height);
+            logError("headless: cannot create an off-screen %s renderer of %dx%d",
+                     rendererKindName(options.renderer), options.width, options.height);
             return 1;
         }
         int code = 0;
@@ -582,6 +659,7 @@ int runShell(const ShellOptions& options, WindowOptions window, AppHooks& hooks)
     window.width = options.width;
     window.height = options.height;
     window.fullscreen = options.fullscreen;
+    window.renderer = options.renderer;
     WindowShell shell(std::move(window));
     return shell.run(hooks);
 }

@@ -22,9 +22,9 @@
 #include "engine/Plist.h"
 #include "engine/SettingsStore.h"
 #include "engine/Renderer.h"
+#include "engine/EglPbuffer.h"
 #include "engine/SDLRenderer.h"
 #include "engine/Value.h"
-#include "support/EglContext.h"
 #include "support/PixelAgreement.h"
 
 namespace {
@@ -45,7 +45,7 @@ void record(const char* name, engine::Ref* object) {
 }
 
 // The OpenGL ES context standing in for the host's surface.
-std::unique_ptr<coral::test::EglContext> g_glContext;
+std::unique_ptr<engine::EglPbuffer> g_glContext;
 std::vector<uint8_t> g_capturedFrame;
 
 // The frame last drawn, read back from the game's renderer.
@@ -70,7 +70,7 @@ JNIEXPORT jboolean JNICALL Java_com_ozmari_fish_TestProbe_nativeTestMakeGlContex
                                                                                   jint height) {
     g_glContext.reset();
     std::string why;
-    g_glContext = coral::test::EglContext::create(width, height, &why);
+    g_glContext = engine::EglPbuffer::create(width, height, &why);
     if (!g_glContext) engine::logError("test probe: no OpenGL ES context: %s", why.c_str());
     return g_glContext ? JNI_TRUE : JNI_FALSE;
 }

@@ -1,11 +1,11 @@
-#include "support/EglContext.h"
+#include "engine/EglPbuffer.h"
 
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 
 #include <cstring>
 
-namespace coral::test {
+namespace engine {
 
 namespace {
 
@@ -29,8 +29,8 @@ EGLDisplay openDisplay() {
 
 }  // namespace
 
-std::unique_ptr<EglContext> EglContext::create(int width, int height, std::string* why) {
-    auto fail = [why](const char* message) -> std::unique_ptr<EglContext> {
+std::unique_ptr<EglPbuffer> EglPbuffer::create(int width, int height, std::string* why) {
+    auto fail = [why](const char* message) -> std::unique_ptr<EglPbuffer> {
         if (why) *why = message;
         return nullptr;
     };
@@ -54,7 +54,7 @@ std::unique_ptr<EglContext> EglContext::create(int width, int height, std::strin
         eglDestroySurface(display, surface);
         return fail("no OpenGL ES 2 context");
     }
-    std::unique_ptr<EglContext> result(new EglContext());
+    std::unique_ptr<EglPbuffer> result(new EglPbuffer());
     result->_display = display;
     result->_config = config;
     result->_surface = surface;
@@ -63,18 +63,22 @@ std::unique_ptr<EglContext> EglContext::create(int width, int height, std::strin
     return result;
 }
 
-EglContext::~EglContext() {
-    if (eglGetCurrentContext() == _context) release();
+EglPbuffer::~EglPbuffer() {
+    if (isCurrent()) release();
     eglDestroyContext(_display, _context);
     eglDestroySurface(_display, _surface);
 }
 
-bool EglContext::makeCurrent() {
+bool EglPbuffer::makeCurrent() {
     return eglMakeCurrent(_display, _surface, _surface, _context) == EGL_TRUE;
 }
 
-void EglContext::release() {
+bool EglPbuffer::isCurrent() const {
+    return eglGetCurrentContext() == _context;
+}
+
+void EglPbuffer::release() {
     eglMakeCurrent(_display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
 }
 
-}  // namespace coral::test
+}  // namespace engine
