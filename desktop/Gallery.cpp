@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -400,6 +401,10 @@ int runGallerySize(const GalleryOptions& options, const engine::Size& size,
         engine::SettingsStore::getInstance().setIntegerForKey(dataKey::kDataRated, 1);
         Driver driver(shell, renderer.get());
         for (const State& state : allStates()) {
+            if (!options.states.empty() && std::find(options.states.begin(), options.states.end(),
+                                                     state.name) == options.states.end()) {
+                continue;
+            }
             const std::string shot =
                 (fs::path(options.directory) / (state.name + "-" + sizeName(size) + ".png"))
                     .string();

@@ -29,6 +29,8 @@ struct GalleryOptions {
     bool failOnViolations = false;
     /// What draws the pictures (off-screen).
     engine::RendererKind renderer = engine::RendererKind::Software;
+    /// Only the states of these names (galleryStateNames), all when empty.
+    std::vector<std::string> states;
     /// Called in every state reached, just after its picture is taken, with
     /// the state's name and the renderer that drew it (its output still
     /// holds the picture): tools and tests look at the state there.

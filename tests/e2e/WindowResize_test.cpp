@@ -1,6 +1,7 @@
 // A real window (on an Xvfb display) resized to other shapes and made
-// fullscreen: the picture keeps its aspect, and every button of a menu
-// screen and of the play screen takes the clicks at the point it is drawn.
+// fullscreen: the picture keeps its aspect and a click lands where it is
+// drawn, with either renderer, and every button of a menu screen and of the
+// play screen takes the clicks at the point it is drawn.
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -78,20 +79,29 @@ Box whiteBox(const engine::ImageData& image) {
     return box;
 }
 
-TEST(WindowResize, APictureKeepsItsAspectAndFillsTheWindowAtEveryShape) {
+class WindowRenderers : public ::testing::TestWithParam<engine::RendererKind> {};
+
+TEST_P(WindowRenderers, APictureKeepsItsAspectAndFillsTheWindowAtEveryShape) {
     VirtualDisplay display;
     ASSERT_TRUE(display.ready()) << "Xvfb did not start (scripts/setup installs it)";
     useDisplay(display);
-    const std::string dir = coral::test::makeScratchDir("e2e-window-aspect");
+    const std::string dir = coral::test::makeScratchDir(
+        std::string("e2e-window-aspect-") + engine::rendererKindName(GetParam()));
 
     engine::Director& director = engine::Director::getInstance();
     director.resetForTesting();
     engine::WindowOptions options;
     options.title = "aspect";
     options.vsync = false;
+    options.renderer = GetParam();
     engine::WindowShell shell(options);
     ASSERT_TRUE(shell.open());
     ASSERT_STREQ(SDL_GetCurrentVideoDriver(), "x11");
+    // Where each click reaches the game, in design space.
+    std::vector<engine::Vec2> clicks;
+    shell.setTouchObserver([&](engine::TouchPhase phase, int, const engine::Vec2& point) {
+        if (phase == engine::TouchPhase::Began) clicks.push_back(director.convertWindowToDesign(point));
+    });
     // As the game fixes its design: no border at launch, bars after.
     director.setDesignResolutionSize(960, 640, engine::ResolutionPolicy::NoBorder);
     director.setResizePolicy(engine::ResolutionPolicy::ShowAll);
@@ -136,9 +146,25 @@ TEST(WindowResize, APictureKeepsItsAspectAndFillsTheWindowAtEveryShape) {
         EXPECT_NEAR(box.width(), 200 * scale, 3) << label;
         EXPECT_NEAR((box.left + box.right) / 2.0, window.width / 2, 2) << label;
         EXPECT_NEAR((box.top + box.bottom) / 2.0, window.height / 2, 2) << label;
+
+        // A click on the square's top right corner reaches the game there.
+        Driver drive(shell.getWindowId());
+        drive.click(box.right, box.top);
+        clicks.clear();
+        shell.pumpEvents();
+        ASSERT_EQ(clicks.size(), 1u) << label;
+        EXPECT_NEAR(clicks[0].x, 580, 2) << label;
+        EXPECT_NEAR(clicks[0].y, 420, 2) << label;
     }
     director.resetForTesting();
 }
+
+INSTANTIATE_TEST_SUITE_P(Renderers, WindowRenderers,
+                         ::testing::Values(engine::RendererKind::Software,
+                                           engine::RendererKind::GLES2),
+                         [](const ::testing::TestParamInfo<engine::RendererKind>& info) {
+                             return std::string(engine::rendererKindName(info.param));
+                         });
 
 engine::Node* runningScene() {
     return engine::Director::getInstance().getRunningScene();

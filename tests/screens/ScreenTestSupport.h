@@ -34,6 +34,7 @@
 #include "engine/SceneTestSupport.h"
 #include "engine/SettingsStore.h"
 #include "screens/OZScreenLayout.h"
+#include "support/PixelAgreement.h"
 #include "support/TestPaths.h"
 #include "support/Thumbnail.h"
 #include "engine/Image.h"
@@ -180,7 +181,9 @@ class ScreenTest : public SceneGraphTest {
 
 /// A ScreenTest whose shell draws into an off-screen SDL canvas, or, with
 /// CORAL_TEST_RENDERER=gles2, through the OpenGL ES 2 renderer on an EGL
-/// pbuffer: the same reference thumbnails hold for both.
+/// pbuffer: the same reference thumbnails hold for both, and each OpenGL ES
+/// frame also agrees with the software renderer's frame of the same state
+/// (compareFrames, the bar the Android library's frames are held to).
 class ScreenshotTest : public ScreenTest {
   protected:
     void SetUp() override {
@@ -191,6 +194,8 @@ class ScreenshotTest : public ScreenTest {
             _context = engine::EglPbuffer::create(960, 640, &why);
             ASSERT_NE(_context, nullptr) << "no OpenGL ES context: " << why;
             _canvas = engine::GLES2Renderer::create(960, 640);
+            _software = engine::SDLRenderer::createOffscreen(960, 640);
+            ASSERT_NE(_software, nullptr);
         } else {
             _canvas = engine::SDLRenderer::createOffscreen(960, 640);
         }
@@ -199,6 +204,7 @@ class ScreenshotTest : public ScreenTest {
     }
     void TearDown() override {
         ScreenTest::TearDown();
+        _software.reset();
         _canvas.reset();
         _context.reset();
     }
@@ -212,12 +218,29 @@ class ScreenshotTest : public ScreenTest {
         ASSERT_TRUE(frame) << path << ": " << error;
         const std::string mismatch = matchReferenceThumbnail(name, *frame);
         EXPECT_TRUE(mismatch.empty()) << mismatch;
+        if (_software) expectSoftwareAgrees(name, frame->rgba);
+    }
+
+    /// The software renderer draws the same state; the OpenGL ES frame
+    /// agrees with it.
+    void expectSoftwareAgrees(const std::string& name, const std::vector<uint8_t>& frame) {
+        director().setRenderer(_software.get());
+        director().drawFrame();
+        director().setRenderer(_canvas.get());
+        const engine::Size size = _software->getOutputSize();
+        std::vector<uint8_t> reference;
+        ASSERT_TRUE(_software->readPixels(engine::Rect(0, 0, size.width, size.height), reference));
+        const PixelAgreement agreement =
+            compareFrames(frame, reference, static_cast<int>(size.width), kRendererTolerance,
+                          samplingRadius());
+        EXPECT_GE(agreement.share, kRendererAgreement) << name << ": " << agreement.describe();
     }
 
   private:
     bool _gles = false;
     std::unique_ptr<engine::EglPbuffer> _context;
     std::unique_ptr<engine::Renderer> _canvas;
+    std::unique_ptr<engine::SDLRenderer> _software;  // the reference, with OpenGL ES
 };
 
 }  // namespace coral::test

@@ -75,8 +75,10 @@ JNIEXPORT jboolean JNICALL Java_com_ozmari_fish_TestProbe_nativeTestMakeGlContex
     return g_glContext ? JNI_TRUE : JNI_FALSE;
 }
 
-// Share of pixels (0..1) of the last game frame within a small tolerance of
-// the software renderer's drawing of the same state.
+// Share of pixels (0..1) of the last game frame that agree with the
+// software renderer's drawing of the same state (compareFrames: within a
+// small tolerance of what the software frame shows at and around each
+// pixel).
 JNIEXPORT jdouble JNICALL Java_com_ozmari_fish_TestProbe_nativeTestAgreementWithSoftware(JNIEnv*,
                                                                                          jclass) {
     engine::Director& director = engine::Director::getInstance();
@@ -92,7 +94,9 @@ JNIEXPORT jdouble JNICALL Java_com_ozmari_fish_TestProbe_nativeTestAgreementWith
     std::vector<uint8_t> reference;
     software->readPixels(engine::Rect(0, 0, size.width, size.height), reference);
     director.setRenderer(game);
-    const coral::test::PixelAgreement agreement = coral::test::comparePixels(frame, reference, 12);
+    const coral::test::PixelAgreement agreement = coral::test::compareFrames(
+        frame, reference, static_cast<int>(size.width), coral::test::kRendererTolerance,
+        coral::test::samplingRadius());
     engine::logInfo("test probe: GLES frame against software: %s", agreement.describe().c_str());
     return agreement.share;
 }

@@ -326,9 +326,9 @@ public final class BridgeTest {
         play(3);
         checkEquals(0, TestProbe.nativeTestRunningSceneTag(), "the play scene runs");
         // Turned sprites (fish, the level bar) are sampled nearest by the
-        // software rasteriser but smoothly by GLES, so a crowded sea agrees
-        // less than the menus do (98.3 to 99.2% seen).
-        checkAgreement("play scene", 0.97);
+        // software rasteriser but smoothly by GLES; the comparison allows for
+        // where within a pixel each samples, not for a different picture.
+        checkAgreement("play scene", 0.99);
 
         // The host pauses, the surface goes, a new one comes with a new
         // context and nativeInit again: the next frame is the same frame.
@@ -343,7 +343,7 @@ public final class BridgeTest {
                 + (same * 100) + "% of pixels equal)");
         GameRenderer.nativeOnResume();
         play(1);
-        checkAgreement("play scene after the lost context", 0.97);
+        checkAgreement("play scene after the lost context", 0.99);
     }
 
     private static void bare() throws Exception {
