@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -343,6 +345,107 @@ INSTANTIATE_TEST_SUITE_P(
                                     {20, 10},
                                     {120, 60}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+void expectSameTransform(const AffineTransform& actual, const AffineTransform& expected,
+                         const std::string& what) {
+    EXPECT_EQ(actual.a, expected.a) << what;
+    EXPECT_EQ(actual.b, expected.b) << what;
+    EXPECT_EQ(actual.c, expected.c) << what;
+    EXPECT_EQ(actual.d, expected.d) << what;
+    EXPECT_EQ(actual.tx, expected.tx) << what;
+    EXPECT_EQ(actual.ty, expected.ty) << what;
+}
+
+// The transform is kept between calls; every change of an input must show
+// in the next answer, equal to that of a node built with the same fields
+// afresh.
+TEST_F(NodeTest, AKeptTransformFollowsEveryChangeOfItsInputs) {
+    struct Change {
+        const char* name;
+        std::function<void(Node*)> apply;
+    };
+    // Each change moves one input only.
+    const std::vector<Change> changes = {
+        {"position x", [](Node* n) { n->setPositionX(101.5f); }},
+        {"position y", [](Node* n) { n->setPositionY(-7.25f); }},
+        {"anchor x", [](Node* n) { n->setAnchorPoint(Vec2(0.3f, 0.5f)); }},
+        {"anchor y", [](Node* n) { n->setAnchorPoint(Vec2(0.3f, 0.9f)); }},
+        {"width", [](Node* n) { n->setContentSize(Size(64, 20)); }},
+        {"height", [](Node* n) { n->setContentSize(Size(64, 30)); }},
+        {"scale x", [](Node* n) { n->setScaleX(-0.5f); }},
+        {"scale y", [](Node* n) { n->setScaleY(3.0f); }},
+        {"scale", [](Node* n) { n->setScale(1.75f); }},
+        {"rotation", [](Node* n) { n->setRotation(33.0f); }},
+        {"ignore anchor", [](Node* n) { n->setIgnoreAnchorPointForPosition(true); }},
+        {"rotation to -0", [](Node* n) { n->setRotation(-0.0f); }},
+        {"rotation to 0", [](Node* n) { n->setRotation(0.0f); }},
+        {"scale x to -0", [](Node* n) { n->setScaleX(-0.0f); }},
+    };
+    RefPtr<Node> kept = Node::create();
+    kept->setContentSize(Size(40, 20));
+    kept->setAnchorPoint(Vec2(0.5f, 0.5f));
+    kept->getNodeToParentTransform();
+    for (const Change& change : changes) {
+        change.apply(kept.get());
+        const AffineTransform answer = kept->getNodeToParentTransform();
+        RefPtr<Node> fresh = Node::create();
+        fresh->setPosition(kept->getPosition());
+        fresh->setAnchorPoint(kept->getAnchorPoint());
+        fresh->setContentSize(kept->getContentSize());
+        fresh->setScaleX(kept->getScaleX());
+        fresh->setScaleY(kept->getScaleY());
+        fresh->setRotation(kept->getRotation());
+        fresh->setIgnoreAnchorPointForPosition(kept->isIgnoreAnchorPointForPosition());
+        expectSameTransform(answer, fresh->getNodeToParentTransform(), change.name);
+        // Asked again with nothing changed: the same answer.
+        expectSameTransform(kept->getNodeToParentTransform(), answer, change.name);
+    }
+    // -0 and 0 are different inputs: their transforms differ in the sign of
+    // a zero, which a kept answer must not blur.
+    kept->setRotation(0.0f);
+    kept->setScaleX(1.0f);
+    const float positiveZeroB = kept->getNodeToParentTransform().b;
+    kept->setRotation(-0.0f);
+    EXPECT_NE(std::signbit(kept->getNodeToParentTransform().b), std::signbit(positiveZeroB));
+}
+
+// A kept world transform holds only while nothing on the way up changed:
+// a move of any ancestor, or a move to another parent, shows at once.
+TEST_F(NodeTest, WorldTransformFollowsEveryAncestorAndAMoveToAnotherParent) {
+    Node* root = Node::create();
+    Node* parent = Node::create();
+    Node* other = Node::create();
+    Node* child = Node::create();
+    root->addChild(parent);
+    root->addChild(other);
+    parent->addChild(child);
+    child->setPosition(10, 5);
+    other->setPosition(-40, 0);
+    expectVec(child->convertToWorldSpace(Vec2()), Vec2(10, 5), "before");
+    parent->setPosition(100, 200);
+    expectVec(child->convertToWorldSpace(Vec2()), Vec2(110, 205), "parent moved");
+    parent->setRotation(90);
+    expectVec(child->convertToWorldSpace(Vec2()), Vec2(105, 190), "parent turned");
+    // The parent's world transform, asked for first, works out the root's
+    // new transform: the child's kept one must still count as stale.
+    root->setScale(2);
+    expectVec(parent->convertToWorldSpace(Vec2()), Vec2(200, 400), "parent");
+    expectVec(child->convertToWorldSpace(Vec2()), Vec2(210, 380), "root scaled");
+    root->setPosition(1, 1);
+    expectVec(child->convertToWorldSpace(Vec2()), Vec2(211, 381), "root moved");
+    RefPtr<Node> keep(child);
+    parent->removeChild(child, false);
+    expectVec(child->convertToWorldSpace(Vec2()), Vec2(10, 5), "detached");
+    other->addChild(child);
+    expectVec(child->convertToWorldSpace(Vec2()), Vec2(-59, 11), "other parent");
+    // Equal to a fresh walk bit for bit, kept or not.
+    AffineTransform walked = child->getNodeToParentTransform();
+    for (const Node* p = child->getParent(); p; p = p->getParent()) {
+        walked = walked.concat(p->getNodeToParentTransform());
+    }
+    expectSameTransform(child->getNodeToWorldTransform(), walked, "walk");
+    expectSameTransform(child->getNodeToWorldTransform(), walked, "kept walk");
+}
 
 TEST_F(NodeTest, WorldSpaceRoundTripsThroughNestedTransforms) {
     Node* parent = Node::create();

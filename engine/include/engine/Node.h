@@ -192,14 +192,7 @@ protected:
     void sortChildrenIfNeeded() const;
     void insertChild(Node* child, int zOrder);
 
-    Vec2 _position;
-    Vec2 _anchorPoint;
-    Size _contentSize;
-    float _scaleX = 1.0f;
-    float _scaleY = 1.0f;
-    float _rotation = 0.0f;
     bool _visible = true;
-    bool _ignoreAnchorPointForPosition = false;
     uint8_t _opacity = 255;
     bool _cascadeOpacity = false;
     Color3B _color;
@@ -216,6 +209,34 @@ protected:
     mutable bool _childrenNeedSort = false;
     bool _running = false;
     bool _transitionFinished = false;  // onEnterTransitionDidFinish seen since onEnter
+
+private:
+    // Private so that every change goes through a setter, which marks the
+    // kept transforms stale.
+    Vec2 _position;
+    Vec2 _anchorPoint;
+    Size _contentSize;
+    float _scaleX = 1.0f;
+    float _scaleY = 1.0f;
+    float _rotation = 0.0f;
+    bool _ignoreAnchorPointForPosition = false;
+
+    // Hit tests and collision ask for the same transforms many times between
+    // two moves of a node. The node-to-parent transform is kept until one of
+    // its inputs (or the parent) changes; each recomputation takes a new
+    // stamp from one clock. The node-to-world transform is kept with the
+    // clock's reading when it was worked out, and holds while no node on the
+    // way up is stale or was recomputed since.
+    void markTransformStale() { _transformStale = true; }
+    /// The kept world transform, or null when it no longer holds.
+    const AffineTransform* keptWorldTransform() const;
+
+    mutable AffineTransform _transform;
+    mutable AffineTransform _worldTransform;
+    mutable uint64_t _transformStamp = 0;
+    mutable uint64_t _worldStamp = 0;
+    mutable bool _transformStale = true;
+    mutable bool _worldKept = false;
 };
 
 }  // namespace engine

@@ -505,7 +505,7 @@ ResolvedFont resolveFontName(const std::string& fontName) {
 }
 
 Label::Label() {
-    _anchorPoint = Vec2(0.5f, 0.5f);
+    Node::setAnchorPoint(Vec2(0.5f, 0.5f));
 }
 
 Label::~Label() = default;
@@ -698,8 +698,8 @@ void Label::refresh() {
 void Label::draw(const DrawContext& context) {
     if (_initialised && std::abs(currentRenderScale() - _renderScale) > 0.01f) refresh();
     if (!_texture || !context.renderer) return;
-    const float w = _contentSize.width;
-    const float h = _contentSize.height;
+    const float w = getContentSize().width;
+    const float h = getContentSize().height;
     // The texture covers the box (or the text) exactly.
     const Color4B tint{_color.r, _color.g, _color.b, getDisplayedOpacity(context)};
     const AffineTransform& t = context.transform;

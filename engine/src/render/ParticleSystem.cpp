@@ -241,7 +241,7 @@ Vec2 ParticleSystem::emitterOrigin() const {
         case ParticlePositionType::Free:
             return convertToWorldSpace(Vec2(0, 0));
         case ParticlePositionType::Relative:
-            return _position;
+            return getPosition();
         case ParticlePositionType::Grouped:
             break;
     }

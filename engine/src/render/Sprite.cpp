@@ -115,8 +115,8 @@ void Sprite::updateOffsetPosition() {
     Vec2 offset = _unflippedOffsetFromCenter;
     if (_flipX) offset.x = -offset.x;
     if (_flipY) offset.y = -offset.y;
-    _offsetPosition.x = offset.x + (_contentSize.width - _rect.size.width) * 0.5f;
-    _offsetPosition.y = offset.y + (_contentSize.height - _rect.size.height) * 0.5f;
+    _offsetPosition.x = offset.x + (getContentSize().width - _rect.size.width) * 0.5f;
+    _offsetPosition.y = offset.y + (getContentSize().height - _rect.size.height) * 0.5f;
 }
 
 // Frames -----------------------------------------------------------------------
@@ -146,7 +146,7 @@ SpriteFrame* Sprite::getSpriteFrame() const {
     if (_frame && isFrameDisplayed(_frame.get())) return _frame.get();
     if (!_texture) return nullptr;
     return SpriteFrame::create(_texture.get(), _rect, _rectRotated, _unflippedOffsetFromCenter,
-                               _contentSize);
+                               getContentSize());
 }
 
 // Look -------------------------------------------------------------------------

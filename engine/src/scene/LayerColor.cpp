@@ -22,11 +22,11 @@ bool LayerColor::initWithColor(const Color4B& color, float width, float height) 
 }
 
 void LayerColor::changeWidth(float width) {
-    setContentSize(Size(width, _contentSize.height));
+    setContentSize(Size(width, getContentSize().height));
 }
 
 void LayerColor::changeHeight(float height) {
-    setContentSize(Size(_contentSize.width, height));
+    setContentSize(Size(getContentSize().width, height));
 }
 
 void LayerColor::changeWidthAndHeight(float width, float height) {
@@ -36,11 +36,11 @@ void LayerColor::changeWidthAndHeight(float width, float height) {
 void LayerColor::draw(const DrawContext& context) {
     if (!context.renderer) return;
     const uint8_t alpha = getDisplayedOpacity(context);
-    if (alpha == 0 || _contentSize.width <= 0.0f || _contentSize.height <= 0.0f) return;
+    if (alpha == 0 || getContentSize().width <= 0.0f || getContentSize().height <= 0.0f) return;
 
     const Color4B color{_color.r, _color.g, _color.b, alpha};
-    const float w = _contentSize.width;
-    const float h = _contentSize.height;
+    const float w = getContentSize().width;
+    const float h = getContentSize().height;
     const Vec2 corners[4] = {{0, 0}, {w, 0}, {0, h}, {w, h}};
     const Vec2 uv[4] = {{0, 1}, {1, 1}, {0, 0}, {1, 0}};
     Vertex vertices[4];

@@ -200,8 +200,8 @@ void MenuItemLabel::setDisabledColor(const Color3B& color) {
 void MenuItemLabel::selected() {
     if (!_enabled) return;
     if (!_selected) {
-        _scaleXBackup = _scaleX;
-        _scaleYBackup = _scaleY;
+        _scaleXBackup = getScaleX();
+        _scaleYBackup = getScaleY();
         setScaleX(_scaleXBackup * kSelectedZoom);
         setScaleY(_scaleYBackup * kSelectedZoom);
     }

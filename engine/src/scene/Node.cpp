@@ -40,6 +40,7 @@ Node::~Node() {
     children.swap(_children);
     for (Node* child : children) {
         child->_parent = nullptr;
+        child->markTransformStale();
         child->release();
     }
 }
@@ -48,10 +49,12 @@ Node::~Node() {
 
 void Node::setPosition(const Vec2& position) {
     _position = position;
+    markTransformStale();
 }
 
 void Node::setAnchorPoint(const Vec2& anchor) {
     _anchorPoint = anchor;
+    markTransformStale();
 }
 
 Vec2 Node::getAnchorPointInPoints() const {
@@ -60,27 +63,33 @@ Vec2 Node::getAnchorPointInPoints() const {
 
 void Node::setIgnoreAnchorPointForPosition(bool ignore) {
     _ignoreAnchorPointForPosition = ignore;
+    markTransformStale();
 }
 
 void Node::setContentSize(const Size& size) {
     _contentSize = size;
+    markTransformStale();
 }
 
 void Node::setScale(float scale) {
     _scaleX = scale;
     _scaleY = scale;
+    markTransformStale();
 }
 
 void Node::setScaleX(float sx) {
     _scaleX = sx;
+    markTransformStale();
 }
 
 void Node::setScaleY(float sy) {
     _scaleY = sy;
+    markTransformStale();
 }
 
 void Node::setRotation(float degrees) {
     _rotation = degrees;
+    markTransformStale();
 }
 
 void Node::setZOrder(int z) {
@@ -124,6 +133,7 @@ void Node::addChild(Node* child, int zOrder, int tag) {
     child->_tag = tag;
     insertChild(child, zOrder);
     child->_parent = this;
+    child->markTransformStale();
     if (_running) {
         child->onEnter();
         // Before this node's own transition has finished, its walk will
@@ -150,6 +160,7 @@ void Node::removeChild(Node* child, bool cleanup) {
     if (it == _children.end()) return;
     _children.erase(it);
     child->_parent = nullptr;
+    child->markTransformStale();
     child->release();
 }
 
@@ -342,7 +353,14 @@ void Node::resume() {
 
 // Spaces ---------------------------------------------------------------------
 
+namespace {
+// Stamps of recomputed node-to-parent transforms; main thread only, like
+// the scene graph.
+uint64_t g_transformClock = 0;
+}  // namespace
+
 AffineTransform Node::getNodeToParentTransform() const {
+    if (!_transformStale) return _transform;
     // p' = R * S * (p - anchor) + position (+ anchor when the anchor is ignored
     // for position). Rotation is clockwise in a y-up space.
     const float radians = degreesToRadians(_rotation);
@@ -359,6 +377,9 @@ AffineTransform Node::getNodeToParentTransform() const {
     if (_ignoreAnchorPointForPosition) origin += anchor;
     t.tx = origin.x - (t.a * anchor.x + t.c * anchor.y);
     t.ty = origin.y - (t.b * anchor.x + t.d * anchor.y);
+    _transform = t;
+    _transformStale = false;
+    _transformStamp = ++g_transformClock;
     return t;
 }
 
@@ -366,9 +387,23 @@ AffineTransform Node::getParentToNodeTransform() const {
     return getNodeToParentTransform().invert();
 }
 
+const AffineTransform* Node::keptWorldTransform() const {
+    if (!_worldKept) return nullptr;
+    for (const Node* n = this; n; n = n->_parent) {
+        if (n->_transformStale || n->_transformStamp > _worldStamp) return nullptr;
+    }
+    return &_worldTransform;
+}
+
 AffineTransform Node::getNodeToWorldTransform() const {
+    if (const AffineTransform* kept = keptWorldTransform()) return *kept;
+    // Always folded from this node upwards, in this order: the kept answer
+    // must be the very floats a fresh walk gives.
     AffineTransform t = getNodeToParentTransform();
     for (const Node* p = _parent; p; p = p->_parent) t = t.concat(p->getNodeToParentTransform());
+    _worldTransform = t;
+    _worldStamp = g_transformClock;
+    _worldKept = true;
     return t;
 }
 
