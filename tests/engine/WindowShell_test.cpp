@@ -465,9 +465,11 @@ TEST(ShellOptionsTest, ParsesTheDesktopCommandLine) {
     std::string error;
     const auto parsed =
         engine::parseShellOptions({"--size", "1280x720", "--fullscreen", "--headless",
-                                   "--screenshot=/tmp/a.png", "--after", "2.5", "--data-dir", "/x"},
+                                   "--screenshot=/tmp/a.png", "--after", "2.5", "--renderer",
+                                   "gles2", "--data-dir", "/x"},
                                   error);
     ASSERT_TRUE(parsed) << error;
+    EXPECT_EQ(parsed->renderer, engine::RendererKind::GLES2);
     EXPECT_EQ(parsed->width, 1280);
     EXPECT_EQ(parsed->height, 720);
     EXPECT_TRUE(parsed->fullscreen);
@@ -481,6 +483,7 @@ TEST(ShellOptionsTest, ParsesTheDesktopCommandLine) {
         {"--size", "-5x7"},  {"--size", "99999x5"}, {"--after", "soon"},
         {"--after", "-1"},   {"--after", "nan"},    {"--after", "86401"},
         {"--after", "1e39"}, {"--screenshot"},      {"--screenshot="},
+        {"--renderer"},      {"--renderer", "gl"},  {"--renderer=GLES2"},
     };
     for (const auto& args : bad) {
         SCOPED_TRACE(args.back());
@@ -488,6 +491,12 @@ TEST(ShellOptionsTest, ParsesTheDesktopCommandLine) {
         EXPECT_FALSE(engine::parseShellOptions(args, error));
         EXPECT_FALSE(error.empty());
     }
+
+    // The SDL renderer unless asked otherwise.
+    const auto plain = engine::parseShellOptions({"--renderer=software"}, error);
+    ASSERT_TRUE(plain) << error;
+    EXPECT_EQ(plain->renderer, engine::RendererKind::Software);
+    EXPECT_EQ(engine::parseShellOptions({}, error)->renderer, engine::RendererKind::Software);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "engine/OffscreenRenderer.h"
 
+#include <GLES2/gl2.h>
+
 #include "engine/EglPbuffer.h"
 #include "engine/GLES2Renderer.h"
 #include "engine/Log.h"
@@ -78,6 +80,8 @@ std::unique_ptr<Renderer> createOffscreenRenderer(RendererKind kind, int width, 
     }
     std::unique_ptr<GLES2Renderer> gles = GLES2Renderer::create(width, height);
     if (!gles) return nullptr;
+    const auto* device = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    logInfo("off-screen frames drawn with OpenGL ES 2 on %s", device ? device : "?");
     return std::make_unique<PbufferRenderer>(std::move(pbuffer), std::move(gles));
 }
 
