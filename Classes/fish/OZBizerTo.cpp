@@ -17,6 +17,22 @@ long long binomial(int n, int i) {
     return result;
 }
 
+// std::pow(x, k) for a whole k, with the powers 0 and 1 written out and, for
+// a float's value, the power 2: their exact results are representable, so
+// pow returns them bit for bit (checked for every float), and the curve is
+// the same without half of its pow calls.
+double powerOf(double x, int k) {
+    if (k == 0) return 1.0;
+    if (k == 1) return x;
+    return std::pow(x, k);
+}
+
+double powerOfFloat(float x, int k) {
+    const double wide = x;
+    if (k == 2) return wide * wide;  // a float squared fits a double exactly
+    return powerOf(wide, k);
+}
+
 }  // namespace
 
 OZBizerTo* OZBizerTo::create(const engine::Vec2* points, float duration, int count) {
@@ -62,7 +78,7 @@ void OZBizerTo::update(float t) {
         double sumY = 0.0;
         for (int i = 0; i <= n; ++i) {
             const double weight =
-                static_cast<double>(binomial(n, i)) * std::pow(t, i) * std::pow(1.0 - t, n - i);
+                static_cast<double>(binomial(n, i)) * powerOfFloat(t, i) * powerOf(1.0 - t, n - i);
             sumX += weight * _points[i].x;
             sumY += weight * _points[i].y;
         }

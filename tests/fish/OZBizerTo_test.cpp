@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 #include "engine/Node.h"
 #include "engine/SceneTestSupport.h"
@@ -51,6 +53,47 @@ TEST_F(Bezier, MatchesTheBernsteinSumInBetween) {
     }
     EXPECT_NEAR(node->getPositionX(), x, 1e-3);
     EXPECT_NEAR(node->getPositionY(), y + action->getWobbleOffset(), 1e-3);
+}
+
+// The curve's floats are those of the plain Bernstein sum with std::pow for
+// every power, bit for bit: the motion feeds the game's state, which must
+// not move by a rounding step. Point counts 1 to 8; t over floats spread
+// through [0, 1] by their bits, plus the ends.
+TEST_F(Bezier, GivesTheVeryFloatsOfThePlainPowSum) {
+    const Vec2 curved[8] = {{0, 0},     {100, 400}, {200, -300}, {300, 500},
+                            {400, 0.1f}, {500, 100}, {-7.5f, 3},  {640, 960}};
+    for (int count = 1; count <= 8; ++count) {
+        engine::RefPtr<engine::Node> node = engine::Node::create();
+        engine::RefPtr<OZBizerTo> action = OZBizerTo::create(curved, 15.0f, count);
+        action->startWithTarget(node);
+        int mismatches = 0;
+        const auto check = [&](float t) {
+            action->update(t);
+            const int n = count - 1;
+            double sumX = 0.0;
+            double sumY = 0.0;
+            for (int i = 0; i <= n; ++i) {
+                long long choose = 1;
+                for (int k = 1; k <= i; ++k) choose = choose * (n - i + k) / k;
+                const double weight =
+                    static_cast<double>(choose) * std::pow(t, i) * std::pow(1.0 - t, n - i);
+                sumX += weight * curved[i].x;
+                sumY += weight * curved[i].y;
+            }
+            const float x = static_cast<float>(sumX);
+            const float y = static_cast<float>(sumY) + action->getWobbleOffset();
+            if (node->getPositionX() != x || node->getPositionY() != y) ++mismatches;
+        };
+        check(0.0f);
+        check(1.0f);
+        // 0x3f800000 is 1.0f: about 20,000 floats below it, evenly by their bits.
+        for (uint32_t bits = 1; bits < 0x3f800000u; bits += 0x3f800000u / 20011u) {
+            float t;
+            std::memcpy(&t, &bits, sizeof t);
+            check(t);
+        }
+        EXPECT_EQ(mismatches, 0) << count << " points";
+    }
 }
 
 TEST_F(Bezier, TurnsAlongItsMovementAndFacesRightWhenMovingRight) {
