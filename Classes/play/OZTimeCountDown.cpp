@@ -43,10 +43,14 @@ bool OZTimeCountDown::init() {
 }
 
 void OZTimeCountDown::setTime(float seconds) {
-    _digits->removeAllChildren();
     const float s = DataEnvironment::sharedData()->getScaleX();
     const long whole = std::isfinite(seconds) && seconds > 0.0f ? static_cast<long>(seconds) : 0;
-    _shown = static_cast<int>(whole % 60);
+    const int shown = static_cast<int>(whole % 60);
+    // Called every tick; the digits change once a second.
+    if (shown == _shown && s == _digitScale && _digits->getChildrenCount() == 2) return;
+    _digits->removeAllChildren();
+    _shown = shown;
+    _digitScale = s;
 
     engine::Sprite* tens = digitSprite(_shown / 10);
     tens->setPosition(0.0f, 0.0f);

@@ -33,4 +33,5 @@ class OZTimeCountDown : public engine::Layer {
     engine::Layer* _digits = nullptr;
     engine::Sprite* _background = nullptr;
     int _shown = 0;
+    float _digitScale = 0.0f;  // the UI scale the digits were made for
 };

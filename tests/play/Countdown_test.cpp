@@ -49,9 +49,18 @@ INSTANTIATE_TEST_SUITE_P(Seconds, CountdownDigitsTest,
 TEST_F(CountdownTest, RepeatedTimesReplaceTheDigitsAndSitOnTheirPlate) {
     OZTimeCountDown* countDown = OZTimeCountDown::create();
     countDown->setTime(42.0f);
+    countDown->setTime(42.5f);
     countDown->setTime(17.0f);
     EXPECT_EQ(countDown->getDigitsLayer()->getChildrenCount(), 2u);
     EXPECT_EQ(countDown->getShownNumber(), 17);
+    const auto& digits = countDown->getDigitsLayer()->getChildren();
+    EXPECT_TRUE(showsFrame(digits[0], OZLevelView::digitFrameName(1)));
+    EXPECT_TRUE(showsFrame(digits[1], OZLevelView::digitFrameName(7)));
+    // Digits cleared by someone else come back on the next tick, even within
+    // the same second.
+    countDown->getDigitsLayer()->removeAllChildren();
+    countDown->setTime(17.5f);
+    EXPECT_EQ(countDown->getDigitsLayer()->getChildrenCount(), 2u);
     EXPECT_EQ(countDown->getDigitsLayer()->getPosition(), engine::Vec2(0.0f, -1.0f));
     EXPECT_TRUE(showsFrame(countDown->getBackground(), OZTimeCountDown::kBackgroundFrame));
     EXPECT_FLOAT_EQ(countDown->getBackground()->getScale(), kScale);
