@@ -191,6 +191,26 @@ TEST_F(LabelTest, TextureIsRemadeOnlyWhenTheTextLooksDifferent) {
     }
 }
 
+TEST_F(LabelTest, TextChangedWhereNothingDrawsIsLaidOutButNotRasterised) {
+    RefPtr<Label> label = Label::create("0", "Thonburi", 20);
+    label->setAnchorPoint(Vec2(0, 0));
+    label->setPosition(10, 30);
+    for (int i = 1; i <= 200; ++i) label->setString("Time " + std::to_string(i));
+    EXPECT_FALSE(label->isRasterised());
+    // Sizes are known at once, the same as for a label drawn right away.
+    RefPtr<Label> drawn = Label::create("Time 200", "Thonburi", 20);
+    ASSERT_NE(drawn->getTexture(), nullptr);
+    EXPECT_EQ(label->getContentSize().width, drawn->getContentSize().width);
+    EXPECT_EQ(label->getContentSize().height, drawn->getContentSize().height);
+    EXPECT_EQ(label->getLineCount(), drawn->getLineCount());
+
+    // Drawing rasterises it, with the same pixels.
+    EXPECT_TRUE(render(label).any());
+    EXPECT_TRUE(label->isRasterised());
+    ASSERT_NE(label->getTexture(), nullptr);
+    EXPECT_EQ(label->getTexture()->getRGBA(), drawn->getTexture()->getRGBA());
+}
+
 TEST_F(LabelTest, ColourTintsTheGlyphs) {
     RefPtr<Label> label = boxed("Red", TextHAlignment::Left, TextVAlignment::Top);
     label->setColor(engine::Color3B{255, 0, 0});

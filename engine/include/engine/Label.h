@@ -16,12 +16,16 @@
 //
 // The text is rasterised once into a texture and redrawn from it until the
 // text, font, size, box or alignment changes (colour and opacity only tint
-// it). When the window is larger than the design area the text is rendered
+// it). A change lays the text out at once (sizes are known straight away)
+// and rasterises it when it is next drawn or its texture asked for, so text
+// that changes every frame where nothing draws (headless) costs no glyph
+// rendering. When the window is larger than the design area the text is rendered
 // at the window's resolution, so it stays sharp.
 // Content size: the box when one is set, else the size of the text. A box of
 // width w and height 0 wraps at w and takes the text's height. The anchor
 // point defaults to the centre.
 
+#include <memory>
 #include <string>
 
 #include "engine/Node.h"
@@ -75,7 +79,10 @@ class Label : public Node {
 
     /// The rendered text (white glyphs, alpha coverage), or null for empty
     /// text. A new texture is made whenever the text has to be rendered again.
-    Texture2D* getTexture() const { return _texture.get(); }
+    Texture2D* getTexture() const;
+    /// Whether the current text is rasterised already (it is when first
+    /// drawn or its texture is asked for).
+    bool isRasterised() const { return !_pending; }
     /// The font file the name resolved to (characters it lacks come from
     /// fallback fonts).
     const std::string& getFontFile() const { return _fontFile; }
@@ -102,6 +109,9 @@ class Label : public Node {
     // Only the full init makes a usable label; the bare one stays hidden.
     using Node::init;
     void refresh();
+    // Rasterises the laid-out text into _texture, if a layout waits.
+    void paint() const;
+    struct Layout;
 
     std::string _text;
     std::string _fontName;
@@ -111,7 +121,9 @@ class Label : public Node {
     TextVAlignment _vAlignment = TextVAlignment::Top;
     TextPadding _padding;
 
-    RefPtr<Texture2D> _texture;
+    // Made on demand from the pending layout (see paint()).
+    mutable RefPtr<Texture2D> _texture;
+    mutable std::unique_ptr<Layout> _pending;
     std::string _fontFile;
     int _lineCount = 0;
     Rect _textRect;

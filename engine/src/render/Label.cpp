@@ -365,6 +365,32 @@ struct Line {
     int width = 0;
 };
 
+}  // namespace
+
+/// A laid-out text waiting to be rasterised: what paint() needs. The runs
+/// refer to the text held beside them, so a layout is never moved.
+struct Label::Layout {
+    explicit Layout(std::u32string decoded) : text(std::move(decoded)) {}
+    Layout(const Layout&) = delete;
+    Layout& operator=(const Layout&) = delete;
+    std::u32string text;
+    std::optional<FontRuns> runs;
+    std::vector<Line> lines;
+    int canvasWidth = 0;
+    int canvasHeight = 0;
+    int padLeft = 0;
+    int padTop = 0;
+    int padRight = 0;
+    int padBottom = 0;
+    int boxHeight = 0;
+    int textHeightPx = 0;
+    int lineSkip = 0;
+    int ascent = 0;
+};
+
+namespace {
+
+
 /// Splits at line feeds, then wraps each paragraph greedily at `wrapWidth`
 /// pixels (0: no wrapping): at spaces, between characters of scripts
 /// without spaces, and inside a word only when the word alone is too wide.
@@ -584,7 +610,8 @@ void Label::refresh() {
     const int pixelSize =
         std::clamp(static_cast<int>(std::lround(size * scale)), 1, kMaxPixelFontSize);
 
-    const std::u32string text = decodeText(_text);
+    auto pending = std::make_unique<Layout>(decodeText(_text));
+    const std::u32string& text = pending->text;
     const ResolvedFont resolved = fonts.resolve(_fontName);
     _fontFile = resolved.file;
     FontFace* font = fonts.open(_fontFile, pixelSize, resolved.bold && !resolved.fileIsBold);
@@ -602,7 +629,7 @@ void Label::refresh() {
     // A box narrower than its padding still wraps, one character a line.
     const int wrapWidth = boxWidth > 0 ? std::max(1, boxWidth - padLeft - padRight) : 0;
     std::vector<Line> lines;
-    std::optional<FontRuns> runs;
+    std::optional<FontRuns>& runs = pending->runs;
     int lineSkip = 0;
     int ascent = 0;
     if (font && !text.empty()) {
@@ -640,10 +667,39 @@ void Label::refresh() {
                                canvasHeight, padLeft, padTop, padRight, padBottom, boxHeight > 0,
                                scale);
 
-    if (canvasWidth <= 0 || canvasHeight <= 0 || lines.empty()) {
-        _texture = nullptr;
-        return;
-    }
+    _texture = nullptr;
+    _pending.reset();
+    if (canvasWidth <= 0 || canvasHeight <= 0 || lines.empty()) return;
+    pending->lines = std::move(lines);
+    pending->canvasWidth = canvasWidth;
+    pending->canvasHeight = canvasHeight;
+    pending->padLeft = padLeft;
+    pending->padTop = padTop;
+    pending->padRight = padRight;
+    pending->padBottom = padBottom;
+    pending->boxHeight = boxHeight;
+    pending->textHeightPx = textHeightPx;
+    pending->lineSkip = lineSkip;
+    pending->ascent = ascent;
+    _pending = std::move(pending);
+}
+
+Texture2D* Label::getTexture() const {
+    paint();
+    return _texture.get();
+}
+
+void Label::paint() const {
+    if (!_pending) return;
+    const std::unique_ptr<Layout> layout = std::move(_pending);
+    const std::u32string& text = layout->text;
+    const FontRuns& runs = *layout->runs;
+    const std::vector<Line>& lines = layout->lines;
+    const int canvasWidth = layout->canvasWidth, canvasHeight = layout->canvasHeight;
+    const int padLeft = layout->padLeft, padTop = layout->padTop;
+    const int padRight = layout->padRight, padBottom = layout->padBottom;
+    const int boxHeight = layout->boxHeight, textHeightPx = layout->textHeightPx;
+    const int lineSkip = layout->lineSkip, ascent = layout->ascent;
 
     // White glyphs with coverage in alpha: the node colour tints them at
     // draw time, so a colour change needs no new texture.
@@ -677,7 +733,7 @@ void Label::refresh() {
         rendered.clear();
         int pen = left;
         int reachAbove = 0;
-        runs->forEachRun(line.begin, line.end, [&](FontFace* runFont, size_t b, size_t e) {
+        runs.forEachRun(line.begin, line.end, [&](FontFace* runFont, size_t b, size_t e) {
             FontFace::Coverage coverage = runFont->render(text, b, e);
             const int above =
                 runFont->ascent() + overflowAboveAscent(runFont, text, b, e, coverage.height);
@@ -697,7 +753,9 @@ void Label::refresh() {
 
 void Label::draw(const DrawContext& context) {
     if (_initialised && std::abs(currentRenderScale() - _renderScale) > 0.01f) refresh();
-    if (!_texture || !context.renderer) return;
+    if (!context.renderer) return;
+    paint();
+    if (!_texture) return;
     const float w = getContentSize().width;
     const float h = getContentSize().height;
     // The texture covers the box (or the text) exactly.
