@@ -31,28 +31,9 @@ work=$(mktemp -d)
 trap '[ -n "${KEEP_WORK:-}" ] || rm -rf "$work"' EXIT
 script=$work/session.txt
 
-# The script: start, take the daily reward, enter the first fishery, shoot.
-{
-  echo "wait 0.5"
-  echo "tap 480 274"
-  echo "wait 0.5"
-  echo "tap 760 60"
-  echo "wait 0.5"
-  echo "tap 480 210"
-  echo "wait 3.5"
-  echo "expect-scene GameScene"
-  xs=(200 400 600 800 300 500 700 250 750 480)
-  ys=(300 350 300 350 450 450 450 250 250 380)
-  shots=$((minutes * 120))
-  for ((i = 0; i < shots; ++i)); do
-    echo "tap ${xs[i % 10]} ${ys[i % 10]}"
-    echo "wait 0.5"
-    if [ "$shot_every" != 0 ] && [ $(((i + 1) % (shot_every * 2))) -eq 0 ]; then
-      echo "screenshot $work/shot.png"
-    fi
-  done
-} > "$script"
-game_seconds=$(awk -v m="$minutes" 'BEGIN { print m * 60 + 5 }')
+. bench/session_script.sh
+write_session_script "$minutes" "$shot_every" "$work/shot.png" > "$script"
+game_seconds=$(session_game_seconds "$minutes")
 
 walls=() factors=() peaks=()
 for ((run = 1; run <= runs; ++run)); do
@@ -89,11 +70,6 @@ for ((run = 1; run <= runs; ++run)); do
   walls+=("$wall") factors+=("$factor") peaks+=("$peak")
 done
 
-summary() {  # name values...
-  local name=$1; shift
-  printf '%s\n' "$@" | sort -g | awk -v n="$name" '{ v[NR] = $1 } END {
-    printf "%s: min %s median %s max %s\n", n, v[1], v[int((NR + 1) / 2)], v[NR] }'
-}
 echo "${minutes} game minutes, shot every 0.5 s$( [ "$shot_every" != 0 ] && echo ", screenshot every ${shot_every} s"), ${runs} runs"
 summary "x real time" "${factors[@]}"
 summary "wall seconds" "${walls[@]}"

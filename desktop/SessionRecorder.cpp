@@ -248,7 +248,18 @@ int SessionRecorder::runScript(const engine::ShellOptions& shellOptions, engine:
         script->commands().begin(), script->commands().end(),
         [](const ScriptCommand& c) { return c.kind == ScriptCommand::Kind::Screenshot; });
     std::unique_ptr<engine::Renderer> pictures;
-    if (wantsPictures) {
+    std::unique_ptr<engine::WindowShell> window;
+    if (_options.scriptInWindow) {
+        // Every frame is drawn and shown; screenshots read the window's.
+        engine::WindowOptions windowOptions;
+        windowOptions.title = "Coral Catch (script)";
+        windowOptions.width = shellOptions.width;
+        windowOptions.height = shellOptions.height;
+        windowOptions.vsync = false;
+        windowOptions.renderer = shellOptions.renderer;
+        window = std::make_unique<engine::WindowShell>(windowOptions);
+        if (!window->open()) return 1;  // the shell said why
+    } else if (wantsPictures) {
         pictures = engine::createOffscreenRenderer(shellOptions.renderer, shellOptions.width,
                                                    shellOptions.height);
         if (!pictures) {
@@ -262,11 +273,14 @@ int SessionRecorder::runScript(const engine::ShellOptions& shellOptions, engine:
     {
         const engine::Size size(static_cast<float>(shellOptions.width),
                                 static_cast<float>(shellOptions.height));
-        engine::HeadlessShell shell(size);
+        engine::HeadlessShell shell(size, window ? window->getRenderer() : nullptr);
         GameInput input;
         InputReleasingHooks hooks(app, input);
         ScriptRunner runner(shell, std::cerr, pictures.get());
-        runner.setFrameObserver([this](double dt) { advance(dt); });
+        runner.setFrameObserver([this, &window](double dt) {
+            advance(dt);
+            if (window) window->pumpEvents();
+        });
         runner.setGameInput(&input);
         runner.setRecording(recording);
         shell.launch(hooks);

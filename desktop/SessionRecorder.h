@@ -34,6 +34,10 @@ class SessionRecordingWriter;
 
 struct SessionOptions {
     std::string scriptPath;
+    /// The script's frames are drawn into a real window (as fast as they
+    /// draw, without waiting for the display) instead of headless; for
+    /// measuring what a window costs. Needs a display.
+    bool scriptInWindow = false;
     std::optional<std::time_t> fixedTime;
     std::string eventLogPath;
     std::string stateDumpPath;
@@ -63,7 +67,8 @@ class SessionRecorder {
     SessionRecorder(const SessionRecorder&) = delete;
     SessionRecorder& operator=(const SessionRecorder&) = delete;
 
-    /// Runs the script headless at the shell's frame size: launch, every
+    /// Runs the script headless (or in a window, see scriptInWindow) at the
+    /// shell's frame size: launch, every
     /// command, then the state dump. Returns the exit code: 0 when every
     /// expectation held, 1 when one failed or an output could not be
     /// written, 2 when the script is malformed or the options conflict

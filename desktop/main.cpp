@@ -66,6 +66,8 @@ constexpr const char* kUsage =
     "  --resources DIR        where pictures, sounds and data files are read from\n"
     "  --sandbox-store        purchases succeed at once without a store (desktop testing)\n"
     "  --script FILE          run a session script headless, then exit (0: every expectation held)\n"
+    "  --script-window        with --script: draw and show every frame in a window, as fast\n"
+    "                         as it draws (for measuring a window's cost; needs a display)\n"
     "  --fixed-time EPOCH     the clock starts at EPOCH (seconds since 1970) and runs with game time\n"
     "  --event-log FILE       write every bus event with its payload to FILE, one line each\n"
     "  --state-dump FILE      at exit write the saved settings, sorted, and their hash to FILE\n"
@@ -136,6 +138,8 @@ bool parseDesktopOptions(const std::vector<std::string>& args, DesktopOptions& o
             if (!takeValue(args, i, arg, options.resourceDir, error)) return false;
         } else if (name == "--script") {
             if (!takeValue(args, i, arg, options.session.scriptPath, error)) return false;
+        } else if (name == "--script-window") {
+            options.session.scriptInWindow = true;
         } else if (name == "--event-log") {
             if (!takeValue(args, i, arg, options.session.eventLogPath, error)) return false;
         } else if (name == "--state-dump") {
@@ -354,6 +358,11 @@ int main(int argc, char** argv) {
     if (options.help) {
         std::fputs(kUsage, stdout);
         return 0;
+    }
+
+    if (options.session.scriptInWindow && !options.session.hasScript()) {
+        std::fputs("coral-catch: --script-window goes with --script\n", stderr);
+        return 2;
     }
 
     // A replay runs what its file says: its store mode, clock and start.
