@@ -13,7 +13,6 @@
 #include "engine/Log.h"
 #include "engine/Plist.h"
 #include "engine/RenderTexture.h"
-#include "engine/SDLRenderer.h"
 #include "engine/Sprite.h"
 
 using engine::AffineTransform;
@@ -628,8 +627,7 @@ bool drawAlone(engine::RenderTexture* target, const Placed& placed, const PixelB
         // pixels already are.
         engine::Vertex triangles[6];
         for (int i = 0; i < 6; ++i) triangles[i] = quad.corners[kTriangleCorners[i]];
-        engine::SDLRenderer::sharedOffscreen()->drawTriangles(
-            placed.sprite->getTexture(), triangles, 6, nullptr, 0, engine::BlendMode::Alpha);
+        target->drawTriangles(placed.sprite->getTexture(), triangles, 6, engine::BlendMode::Alpha);
     }
     target->end();
     const float top = float(target->getPixelsHigh() - box.height());
@@ -643,7 +641,7 @@ bool drawAlone(engine::RenderTexture* target, const Placed& placed, const PixelB
 
 bool pixelsTouchRendered(const Placed& first, const Placed& second, const PixelBox& box) {
     engine::RenderTexture* target = scratchTexture(box.width(), box.height());
-    if (!target || !engine::SDLRenderer::sharedOffscreen()) {
+    if (!target) {
         engine::logError("sprite collision: no off-screen picture; using the direct test");
         return pixelsTouchDirect(first, second, box);
     }

@@ -1,9 +1,10 @@
 #pragma once
 // Background music and sound effects behind one interface. The engine
-// forwards every request to the installed backend: by default the SDL2_mixer
-// player (mp3, ogg, wav), which falls back to SDL's dummy driver and then to
-// silence when no audio device can be opened; tests install a
-// RecordingAudioBackend. Main thread only.
+// forwards every request to the installed backend: by default the platform's
+// player (on the desktop the SDL2_mixer one, mp3, ogg, wav, which falls back
+// to SDL's dummy driver and then to silence when no audio device can be
+// opened; on Android a silent one, which says so once in the log); tests
+// install a RecordingAudioBackend. Main thread only.
 //
 // Names are resources resolved through FileUtils. A name that resolves to no
 // file is logged once per name and plays nothing (the backend still hears the
@@ -73,14 +74,14 @@ class SilentAudioBackend : public AudioBackend {
     float _effectsVolume = 1.0f;
 };
 
-/// The SDL2_mixer player. It opens the audio device on first use; when no
+/// The SDL2_mixer player (desktop builds only). It opens the audio device on first use; when no
 /// device opens it retries with SDL's "dummy" driver and, failing that,
 /// stays silent (logged once). Never fails a request.
 std::unique_ptr<AudioBackend> createMixerAudioBackend();
 
 class AudioEngine {
   public:
-    /// The engine, with the SDL2_mixer backend installed on first use.
+    /// The engine, with the platform's backend installed on first use.
     static AudioEngine& getInstance();
     /// Replaces the backend (null installs a silent one). The old backend is
     /// destroyed, which stops everything it played.

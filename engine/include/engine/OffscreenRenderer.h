@@ -11,7 +11,8 @@ namespace engine {
 
 enum class RendererKind {
     /// SDL's 2-D renderer: in a window accelerated where SDL can be, else
-    /// software; off-screen, SDL's software rasteriser.
+    /// software; off-screen, SDL's software rasteriser (in the Android
+    /// build, which has no SDL, the engine's SoftwareRenderer).
     Software,
     /// The OpenGL ES 2 renderer (the one the Android library draws with): in
     /// a window through an SDL OpenGL ES 2 context; off-screen on an EGL

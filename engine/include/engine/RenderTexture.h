@@ -1,7 +1,8 @@
 #pragma once
 // An off-screen picture to draw nodes into and read pixels back from. It
-// draws with the shared software renderer, so it works the same with or
-// without a window.
+// draws with the shared off-screen renderer (TargetRenderer::shared:
+// SDL's software renderer on the desktop, the engine's SoftwareRenderer on
+// Android), so it works the same with or without a window.
 //
 // Its space is its own pixels: origin lower left, y up, one unit per pixel,
 // like the design space, so a node drawn "where it is" lands at its design
@@ -13,7 +14,7 @@
 #include <vector>
 
 #include "engine/Node.h"
-#include "engine/SDLRenderer.h"
+#include "engine/TargetRenderer.h"
 #include "engine/Sprite.h"
 #include "engine/Texture2D.h"
 
@@ -39,6 +40,10 @@ class RenderTexture : public Node {
     /// `parentToTarget`; the node's own position, rotation and scale still
     /// apply. Nothing about the node or its parent changes.
     void visitNode(Node* node, const AffineTransform& parentToTarget);
+    /// Draws triangles given in this picture's pixels (origin top left, y
+    /// down, as a renderer's output) with the renderer's rules.
+    void drawTriangles(Texture2D* texture, const Vertex* vertices, int vertexCount,
+                       BlendMode blend);
     void end();
     bool isDrawing() const { return _drawing; }
 
@@ -61,8 +66,8 @@ class RenderTexture : public Node {
   private:
     void syncTexture();
 
-    SDLRenderer* _renderer = nullptr;
-    SDLRenderer::Target* _target = nullptr;
+    TargetRenderer* _renderer = nullptr;
+    TargetRenderer::Target* _target = nullptr;
     int _width = 0;
     int _height = 0;
     bool _drawing = false;

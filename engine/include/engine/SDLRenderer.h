@@ -16,7 +16,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "engine/Renderer.h"
+#include "engine/TargetRenderer.h"
 
 struct SDL_Renderer;
 struct SDL_Surface;
@@ -25,11 +25,8 @@ struct SDL_Window;
 
 namespace engine {
 
-class SDLRenderer final : public Renderer {
+class SDLRenderer final : public TargetRenderer {
   public:
-    /// An off-screen drawing target of a fixed size (see pushTarget).
-    class Target;
-
     /// A renderer for the window: accelerated with vsync, else software.
     /// Null (logged) when SDL gives neither.
     static std::unique_ptr<SDLRenderer> createForWindow(SDL_Window* window);
@@ -60,17 +57,17 @@ class SDLRenderer final : public Renderer {
     bool readPixels(const Rect& outputRect, std::vector<uint8_t>& rgba) override;
 
     /// Clears the whole current target, ignoring the clip.
-    void clear(const Color4B& color);
+    void clear(const Color4B& color) override;
 
     // Off-screen targets ------------------------------------------------------
     /// A new target (cleared to transparent black), or null (logged).
     /// Destroy it with destroyTarget before the renderer goes.
-    Target* createTarget(int width, int height);
-    void destroyTarget(Target* target);
+    Target* createTarget(int width, int height) override;
+    void destroyTarget(Target* target) override;
     /// Draws go to `target` until popTarget; targets nest. Each target has its
     /// own clip stack, starting empty.
-    void pushTarget(Target* target);
-    void popTarget();
+    void pushTarget(Target* target) override;
+    void popTarget() override;
 
     bool isSoftware() const { return _software; }
     SDL_Renderer* getSDLRenderer() const { return _renderer; }
@@ -89,8 +86,9 @@ class SDLRenderer final : public Renderer {
     void forgetTexture(Texture2D* texture, SDL_Texture* handle);
 
   private:
+    class SDLTarget;
     struct OutputState {
-        Target* target = nullptr;
+        SDLTarget* target = nullptr;
         std::vector<Rect> clips;  // intersected, top is current
     };
 
@@ -102,7 +100,7 @@ class SDLRenderer final : public Renderer {
     void appendTriangle(const Vertex* vertices, int base, int i0, int i1, int i2, bool split);
     void flush();
     void applyClip();
-    void bindTarget(Target* target);
+    void bindTarget(SDLTarget* target);
     void ensureFrameTarget();
 
     SDL_Renderer* _renderer = nullptr;
@@ -112,7 +110,7 @@ class SDLRenderer final : public Renderer {
     // Window renderers draw each frame into this texture and copy it to the
     // window at endFrame, so a screenshot taken after the frame still reads
     // the frame (the back buffer is undefined after presenting).
-    Target* _frameTarget = nullptr;
+    SDLTarget* _frameTarget = nullptr;
     // Flat-colour geometry is drawn with this 1x1 white texture, so it joins
     // the same batches and blends like textured geometry.
     SDL_Texture* _whiteTexture = nullptr;
@@ -127,7 +125,7 @@ class SDLRenderer final : public Renderer {
     BlendMode _pendingBlend = BlendMode::Alpha;
 
     std::unordered_set<Texture2D*> _textures;  // textures holding a copy of ours
-    std::vector<Target*> _targets;
+    std::vector<SDLTarget*> _targets;
     Stats _stats;
 };
 

@@ -4,6 +4,7 @@
 
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
+#include "platform/Platform.h"
 
 namespace engine {
 
@@ -40,7 +41,7 @@ void AudioEngine::end() {
 }
 
 AudioBackend& AudioEngine::backend() {
-    if (!_backend) _backend = createMixerAudioBackend();
+    if (!_backend) _backend = platform::makeAudioBackend();
     return *_backend;
 }
 

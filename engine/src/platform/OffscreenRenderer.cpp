@@ -5,7 +5,7 @@
 #include "engine/EglPbuffer.h"
 #include "engine/GLES2Renderer.h"
 #include "engine/Log.h"
-#include "engine/SDLRenderer.h"
+#include "platform/Platform.h"
 
 namespace engine {
 
@@ -66,7 +66,7 @@ bool parseRendererKind(const std::string& name, RendererKind& kind, std::string&
 }
 
 std::unique_ptr<Renderer> createOffscreenRenderer(RendererKind kind, int width, int height) {
-    if (kind == RendererKind::Software) return SDLRenderer::createOffscreen(width, height);
+    if (kind == RendererKind::Software) return platform::makeSoftwareRenderer(width, height);
     if (width <= 0 || height <= 0) {
         logError("off-screen OpenGL ES: size %dx%d is not usable", width, height);
         return nullptr;

@@ -85,6 +85,13 @@ FontFace::~FontFace() {
     if (_impl && _impl->face) FT_Done_Face(_impl->face);
 }
 
+std::string FontFace::familyName() const {
+    const char* name = _impl->face->family_name;
+    return name ? std::string(name) : std::string();
+}
+
+bool FontFace::isBoldStyle() const { return (_impl->face->style_flags & FT_STYLE_FLAG_BOLD) != 0; }
+
 bool FontFace::provides(char32_t cp) const { return FT_Get_Char_Index(_impl->face, cp) != 0; }
 
 bool FontFace::glyphTop(char32_t cp, int& top) const {

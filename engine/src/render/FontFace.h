@@ -31,6 +31,11 @@ class FontFace {
     int height() const { return _ascent - _descent; }
     int lineSkip() const { return _lineSkip; }
 
+    /// The family the file names itself ("DejaVu Sans"), and whether its
+    /// own style is bold.
+    std::string familyName() const;
+    bool isBoldStyle() const;
+
     bool provides(char32_t cp) const;
     /// The top of the glyph's ink above the baseline; false without a glyph.
     bool glyphTop(char32_t cp, int& top) const;

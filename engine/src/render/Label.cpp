@@ -1,10 +1,9 @@
 #include "engine/Label.h"
 
-#include <fontconfig/fontconfig.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <set>
@@ -16,6 +15,7 @@
 #include "engine/Log.h"
 #include "engine/Renderer.h"
 #include "FontFace.h"
+#include "platform/Platform.h"
 
 namespace engine {
 
@@ -112,16 +112,14 @@ std::string trim(const std::string& s) {
     return s.substr(first, last - first + 1);
 }
 
-/// fontconfig reads '-', ':', ',' and '\' in a name as syntax.
-std::string escapeForFontconfig(const std::string& name) {
-    std::string out;
-    for (char c : name) {
-        if (c == '-' || c == ':' || c == ',' || c == '\\' || c == '=') out += '\\';
-        out += c;
-    }
-    return out;
+bool isFontFileName(const std::string& name) {
+    const std::string lower = toLower(name);
+    return endsWith(lower, ".ttf") || endsWith(lower, ".otf") || endsWith(lower, ".ttc");
 }
 
+/// Fonts are found first among the files shipped with the game (the
+/// "fonts" folder of each resource folder), the same on every platform; the
+/// platform may know more (installed families, fonts for other scripts).
 class FontSystem {
   public:
     static FontSystem& get() {
@@ -130,28 +128,24 @@ class FontSystem {
     }
 
     ResolvedFont resolve(const std::string& fontName) {
+        refreshShipped();
         if (auto it = _resolved.find(fontName); it != _resolved.end()) return it->second;
         ResolvedFont font = resolveUncached(fontName);
         _resolved[fontName] = font;
         return font;
     }
 
-    /// The default sans-serif font file, or "" when the system has none.
+    /// The default regular font file, or "" when there is none.
     const std::string& defaultFontFile() {
+        refreshShipped();
         if (!_defaultResolved) {
             _defaultResolved = true;
-            _defaultFile = match("sans\\-serif", false).file;
-            static const char* const kKnown[] = {
-                "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
-                "/usr/share/fonts/TTF/DejaVuSans.ttf",
-                "/usr/share/fonts/dejavu/DejaVuSans.ttf",
-            };
-            for (const char* known : kKnown) {
-                if (!_defaultFile.empty() && open(_defaultFile, 12, false)) break;
-                _defaultFile = known;
+            _defaultFile = shippedDefault(false).file;
+            if (_defaultFile.empty() || !open(_defaultFile, 12, false)) {
+                _defaultFile = platform::systemDefaultFont();
             }
             if (!open(_defaultFile, 12, false)) {
-                logError("label: no usable font installed; labels draw no text");
+                logError("label: no usable font shipped or installed; labels draw no text");
                 _defaultFile.clear();
             }
         }
@@ -176,73 +170,96 @@ class FontSystem {
         return _fonts.emplace(key, std::move(font)).first->second.get();
     }
 
-    /// A font file holding `cp`, for text the chosen font cannot show.
+    /// A font file holding `cp`, for text the chosen font cannot show: a
+    /// shipped one first, else one the platform knows.
     std::string fallbackFor(char32_t cp) {
         if (auto it = _fallbacks.find(cp); it != _fallbacks.end()) return it->second;
         std::string file;
-        if (initFontconfig()) {
-            FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("sans\\-serif"));
-            FcCharSet* chars = FcCharSetCreate();
-            FcCharSetAddChar(chars, cp);
-            FcPatternAddCharSet(pattern, FC_CHARSET, chars);
-            FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
-            FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-            FcDefaultSubstitute(pattern);
-            FcResult result = FcResultNoMatch;
-            if (FcPattern* found = FcFontMatch(nullptr, pattern, &result)) {
-                FcCharSet* has = nullptr;
-                FcChar8* path = nullptr;
-                if (FcPatternGetCharSet(found, FC_CHARSET, 0, &has) == FcResultMatch &&
-                    FcCharSetHasChar(has, cp) &&
-                    FcPatternGetString(found, FC_FILE, 0, &path) == FcResultMatch) {
-                    file = reinterpret_cast<const char*>(path);
-                }
-                FcPatternDestroy(found);
+        for (const Shipped& shipped : _shipped) {
+            FontFace* face = open(shipped.file, 12, false);
+            if (face && face->provides(cp)) {
+                file = shipped.file;
+                break;
             }
-            FcCharSetDestroy(chars);
-            FcPatternDestroy(pattern);
         }
+        if (file.empty()) file = platform::systemFontWith(cp);
         _fallbacks[cp] = file;
         return file;
     }
 
   private:
-    bool initFontconfig() {
-        if (_fcState == 0) _fcState = FcInit() ? 1 : -1;
-        return _fcState == 1;
+    struct Shipped {
+        std::string file;
+        std::string family;  // lower case
+        bool bold = false;
+    };
+
+    /// Reads the shipped font folders again when the search paths changed
+    /// (every answer so far may have changed with them).
+    void refreshShipped() {
+        const std::vector<std::string>& paths = FileUtils::getInstance().getSearchPaths();
+        if (_shippedScanned && paths == _scannedPaths) return;
+        _shippedScanned = true;
+        _scannedPaths = paths;
+        _shipped.clear();
+        _resolved.clear();
+        _fallbacks.clear();
+        _defaultResolved = false;
+        std::vector<std::string> folders;
+        for (const std::string& dir : paths) folders.push_back(dir.empty() ? "fonts" : dir + "/fonts");
+        if (paths.empty()) folders.push_back("fonts");
+        for (const std::string& folder : folders) {
+            std::error_code error;
+            std::vector<std::string> files;
+            for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+                if (entry.is_regular_file(error) && isFontFileName(entry.path().string())) {
+                    files.push_back(entry.path().string());
+                }
+            }
+            std::sort(files.begin(), files.end());
+            for (const std::string& file : files) {
+                FontFace* face = open(file, 12, false);
+                if (!face) continue;
+                _shipped.push_back(Shipped{file, toLower(face->familyName()), face->isBoldStyle()});
+            }
+        }
     }
 
-    ResolvedFont match(const std::string& escapedFamily, bool bold) {
+    /// A shipped face of the family in the weight asked, else in the other
+    /// weight (bold is then synthesised); no file when the family is not
+    /// shipped.
+    ResolvedFont shippedFamily(const std::string& family, bool bold) const {
         ResolvedFont font;
         font.bold = bold;
-        if (!initFontconfig()) return font;
-        FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(escapedFamily.c_str()));
-        if (!pattern) return font;
-        FcPatternDel(pattern, FC_WEIGHT);
-        FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-        // Bitmap and Type 1 faces do not scale to arbitrary sizes.
-        FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
-        FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-        FcDefaultSubstitute(pattern);
-        FcResult result = FcResultNoMatch;
-        if (FcPattern* found = FcFontMatch(nullptr, pattern, &result)) {
-            FcChar8* path = nullptr;
-            int weight = FC_WEIGHT_REGULAR;
-            if (FcPatternGetString(found, FC_FILE, 0, &path) == FcResultMatch) {
-                font.file = reinterpret_cast<const char*>(path);
+        const std::string wanted = toLower(family);
+        for (const Shipped& shipped : _shipped) {
+            if (shipped.family != wanted) continue;
+            if (font.file.empty() || (shipped.bold == bold && font.fileIsBold != bold)) {
+                font.file = shipped.file;
+                font.fileIsBold = shipped.bold;
             }
-            if (FcPatternGetInteger(found, FC_WEIGHT, 0, &weight) == FcResultMatch) {
-                font.fileIsBold = weight >= FC_WEIGHT_DEMIBOLD;
-            }
-            FcPatternDestroy(found);
         }
-        FcPatternDestroy(pattern);
         return font;
     }
 
+    /// The shipped default family (that of the first regular shipped face)
+    /// in the weight asked.
+    ResolvedFont shippedDefault(bool bold) const {
+        const Shipped* first = nullptr;
+        for (const Shipped& shipped : _shipped) {
+            if (!first || (first->bold && !shipped.bold)) first = &shipped;
+            if (!first->bold) break;
+        }
+        if (!first) {
+            ResolvedFont none;
+            none.bold = bold;
+            return none;
+        }
+        return shippedFamily(first->family, bold);
+    }
+
     ResolvedFont resolveUncached(const std::string& fontName) {
-        const std::string lower = toLower(fontName);
-        if (endsWith(lower, ".ttf") || endsWith(lower, ".otf") || endsWith(lower, ".ttc")) {
+        if (isFontFileName(fontName)) {
             ResolvedFont font;
             font.file = FileUtils::getInstance().fullPathForFilename(fontName);
             if (!font.file.empty()) return font;
@@ -252,6 +269,7 @@ class FontSystem {
         }
         // "Arial-BoldMT", "Helvetica Bold", "Bold": the family is what is
         // left once the style words are gone.
+        const std::string lower = toLower(fontName);
         const bool bold = lower.find("bold") != std::string::npos;
         std::string family = fontName.substr(0, fontName.find('-'));
         const std::string lowerFamily = toLower(family);
@@ -259,8 +277,18 @@ class FontSystem {
             family.erase(pos, 4);
         }
         family = trim(family);
-        if (family.empty()) family = "sans-serif";
-        ResolvedFont font = match(escapeForFontconfig(family), bold);
+
+        ResolvedFont font = shippedFamily(family, bold);
+        if (!font.file.empty() && open(font.file, 12, false)) return font;
+        if (!family.empty()) {
+            const platform::SystemFont installed = platform::systemFontOfFamily(family, bold);
+            if (!installed.file.empty() && open(installed.file, 12, false)) {
+                font.file = installed.file;
+                font.fileIsBold = installed.fileIsBold;
+                return font;
+            }
+        }
+        font = shippedDefault(bold);
         if (font.file.empty() || !open(font.file, 12, false)) {
             font.file = defaultFontFile();
             font.fileIsBold = false;
@@ -268,7 +296,9 @@ class FontSystem {
         return font;
     }
 
-    int _fcState = 0;
+    bool _shippedScanned = false;
+    std::vector<std::string> _scannedPaths;
+    std::vector<Shipped> _shipped;
     bool _defaultResolved = false;
     std::string _defaultFile;
     std::map<std::string, ResolvedFont> _resolved;
@@ -299,7 +329,7 @@ class FontRuns {
         FontSystem& fonts = FontSystem::get();
         // A run of text the chosen font lacks (a Chinese phrase in a Latin
         // font) usually comes from one fallback: try the last one first, so
-        // fontconfig is asked once per run rather than once per character.
+        // fallbacks are looked up once per run rather than once per character.
         FontFace* lastFallback = nullptr;
         for (size_t i = 0; i < text.size(); ++i) {
             const char32_t cp = text[i];

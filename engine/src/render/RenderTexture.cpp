@@ -30,7 +30,7 @@ RenderTexture* RenderTexture::create(int width, int height) {
 }
 
 bool RenderTexture::initWithSize(int width, int height) {
-    _renderer = SDLRenderer::sharedOffscreen();
+    _renderer = TargetRenderer::shared();
     if (!_renderer) {
         logError("RenderTexture: no off-screen renderer; no render texture");
         return false;
@@ -99,6 +99,16 @@ void RenderTexture::visitNode(Node* node, const AffineTransform& parentToTarget)
     context.transform = parentToTarget.concat(toPixels);
     context.parentOpacity = 255;
     node->visit(context);
+    if (!wasDrawing) end();
+    _textureStale = true;
+}
+
+void RenderTexture::drawTriangles(Texture2D* texture, const Vertex* vertices, int vertexCount,
+                                  BlendMode blend) {
+    if (!_target) return;
+    const bool wasDrawing = _drawing;
+    if (!wasDrawing) begin();
+    _renderer->drawTriangles(texture, vertices, vertexCount, nullptr, 0, blend);
     if (!wasDrawing) end();
     _textureStale = true;
 }

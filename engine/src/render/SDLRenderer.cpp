@@ -18,8 +18,10 @@ static_assert(sizeof(Color4B) == sizeof(SDL_Color) && offsetof(Color4B, r) == 0 
               "vertex colours are handed to SDL as SDL_Color");
 static_assert(std::is_standard_layout_v<Vertex>, "vertices are read by SDL through strides");
 
-class SDLRenderer::Target {
+class SDLRenderer::SDLTarget final : public TargetRenderer::Target {
   public:
+    SDLTarget(SDL_Texture* texture_, int width_, int height_)
+        : texture(texture_), width(width_), height(height_) {}
     SDL_Texture* texture = nullptr;
     int width = 0;
     int height = 0;
@@ -79,21 +81,6 @@ int roundEdge(float v) {
 }
 
 }  // namespace
-
-bool isTextureTransposed(const Vertex& a, const Vertex& b, const Vertex& c) {
-    const Vec2 e1 = b.position - a.position;
-    const Vec2 e2 = c.position - a.position;
-    const float det = e1.x * e2.y - e2.x * e1.y;
-    if (std::fabs(det) < 1e-6f) return false;
-    const Vec2 f1 = b.texCoord - a.texCoord;
-    const Vec2 f2 = c.texCoord - a.texCoord;
-    const float dudx = (f1.x * e2.y - f2.x * e1.y) / det;
-    const float dudy = (f2.x * e1.x - f1.x * e2.x) / det;
-    const float dvdx = (f1.y * e2.y - f2.y * e1.y) / det;
-    const float dvdy = (f2.y * e1.x - f1.y * e2.x) / det;
-    return std::fabs(dudx) * 1000.0f < std::fabs(dudy) &&
-           std::fabs(dvdy) * 1000.0f < std::fabs(dvdx);
-}
 
 // Creation -------------------------------------------------------------------
 
@@ -188,7 +175,7 @@ SDLRenderer::~SDLRenderer() {
         }
     }
     _textures.clear();
-    for (Target* target : _targets) {
+    for (SDLTarget* target : _targets) {
         if (target->texture) SDL_DestroyTexture(target->texture);
         delete target;
     }
@@ -205,7 +192,7 @@ SDLRenderer::~SDLRenderer() {
 // Output ---------------------------------------------------------------------
 
 Size SDLRenderer::getOutputSize() const {
-    if (const Target* target = _outputs.back().target) {
+    if (const SDLTarget* target = _outputs.back().target) {
         return Size(float(target->width), float(target->height));
     }
     if (_surface) return Size(float(_surface->w), float(_surface->h));
@@ -240,10 +227,10 @@ void SDLRenderer::ensureFrameTarget() {
     }
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
-    _frameTarget = new Target{texture, w, h};
+    _frameTarget = new SDLTarget(texture, w, h);
 }
 
-void SDLRenderer::bindTarget(Target* target) {
+void SDLRenderer::bindTarget(SDLTarget* target) {
     SDL_Texture* texture =
         target ? target->texture : (_frameTarget ? _frameTarget->texture : nullptr);
     if (SDL_SetRenderTarget(_renderer, texture) != 0) {
@@ -521,7 +508,7 @@ SDLRenderer::Target* SDLRenderer::createTarget(int width, int height) {
         return nullptr;
     }
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
-    auto* target = new Target{texture, width, height};
+    auto* target = new SDLTarget(texture, width, height);
     _targets.push_back(target);
     pushTarget(target);
     clear(Color4B{0, 0, 0, 0});
@@ -529,10 +516,11 @@ SDLRenderer::Target* SDLRenderer::createTarget(int width, int height) {
     return target;
 }
 
-void SDLRenderer::destroyTarget(Target* target) {
-    if (!target) return;
-    auto it = std::find(_targets.begin(), _targets.end(), target);
+void SDLRenderer::destroyTarget(Target* base) {
+    if (!base) return;
+    auto it = std::find(_targets.begin(), _targets.end(), base);
     if (it == _targets.end()) return;
+    SDLTarget* target = *it;
     flush();
     bool bound = false;
     for (auto out = _outputs.begin() + 1; out != _outputs.end();) {
@@ -552,8 +540,10 @@ void SDLRenderer::destroyTarget(Target* target) {
     _targets.erase(it);
 }
 
-void SDLRenderer::pushTarget(Target* target) {
-    if (!target) return;
+void SDLRenderer::pushTarget(Target* base) {
+    auto it = std::find(_targets.begin(), _targets.end(), base);
+    if (!base || it == _targets.end()) return;
+    SDLTarget* target = *it;
     flush();
     _outputs.push_back(OutputState{target, {}});
     bindTarget(target);

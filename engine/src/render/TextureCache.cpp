@@ -1,7 +1,5 @@
 #include "engine/TextureCache.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <chrono>
 #include <memory>
@@ -182,11 +180,6 @@ bool TextureCache::waitUntilLoadsPosted(double timeoutSeconds) {
 }
 
 void TextureCache::loaderMain() {
-    // SDL keeps per-thread state (its error text) that it frees only for
-    // threads it started itself.
-    struct ThreadCleanup {
-        ~ThreadCleanup() { SDL_TLSCleanup(); }
-    } cleanup;
     for (;;) {
         auto done = std::make_shared<Completion>();
         {

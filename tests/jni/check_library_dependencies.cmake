@@ -1,0 +1,25 @@
+# Fails when the library's dynamic section (readelf -d) names an SDL library
+# or fontconfig among what it needs, or cannot be read.
+#   cmake -DLIBRARY=path/libcoralcatch.so -P check_library_dependencies.cmake
+find_program(READELF NAMES readelf llvm-readelf REQUIRED)
+execute_process(COMMAND ${READELF} -d ${LIBRARY} OUTPUT_VARIABLE dynamic
+                RESULT_VARIABLE failed ERROR_VARIABLE why)
+if(failed)
+  message(FATAL_ERROR "readelf -d ${LIBRARY} failed: ${why}")
+endif()
+string(REGEX MATCHALL "\\(NEEDED\\)[^\n]*\\[[^]\n]*\\]" needed "${dynamic}")
+if(NOT needed)
+  message(FATAL_ERROR "${LIBRARY}: no NEEDED entries read; is it a shared library?")
+endif()
+set(desktop_only "")
+foreach(entry ${needed})
+  string(REGEX REPLACE ".*\\[(.*)\\]" "\\1" name "${entry}")
+  message(STATUS "needs ${name}")
+  string(TOLOWER "${name}" lower)
+  if(lower MATCHES "sdl|fontconfig")
+    list(APPEND desktop_only ${name})
+  endif()
+endforeach()
+if(desktop_only)
+  message(FATAL_ERROR "${LIBRARY} needs desktop-only libraries: ${desktop_only}")
+endif()
