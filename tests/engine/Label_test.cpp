@@ -12,7 +12,10 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "SceneTestSupport.h"
+#include "engine/FileUtils.h"
 #include "engine/Image.h"
 #include "engine/SDLRenderer.h"
 #include "support/TestPaths.h"
@@ -456,5 +459,73 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<OneFontCase>& info) {
         return std::string(info.param.golden);
     });
+
+}  // namespace
+
+namespace {
+
+namespace fs = std::filesystem;
+
+/// Resource folders whose "fonts" folder ships the given system font files;
+/// the search paths go back as they were at the end.
+class ShippedFonts {
+  public:
+    explicit ShippedFonts(std::initializer_list<const char*> files)
+        : _previous(engine::FileUtils::getInstance().getSearchPaths()),
+          _dir(fs::temp_directory_path() / ("coral-fonts-" + std::to_string(::getpid()))) {
+        fs::create_directories(_dir / "fonts");
+        for (const char* file : files) {
+            fs::copy_file(fs::path("/usr/share/fonts/truetype/dejavu") / file,
+                          _dir / "fonts" / file, fs::copy_options::overwrite_existing);
+        }
+        engine::FileUtils::getInstance().setSearchPaths({_dir.string()});
+    }
+    ~ShippedFonts() {
+        engine::FileUtils::getInstance().setSearchPaths(_previous);
+        std::error_code ignored;
+        fs::remove_all(_dir, ignored);
+    }
+    std::string file(const char* name) const { return (_dir / "fonts" / name).string(); }
+
+  private:
+    std::vector<std::string> _previous;
+    fs::path _dir;
+};
+
+TEST_F(LabelTest, ShippedFontsComeFirstAndTheDesktopFindsInstalledFamiliesBeyondThem) {
+    const ShippedFonts shipped({"DejaVuSerif.ttf", "DejaVuSerif-Bold.ttf"});
+    const struct {
+        const char* name;
+        std::string file;
+        bool bold, fileIsBold;
+    } cases[] = {
+        // Families nobody ships or installs take the shipped default family.
+        {"Helvetica", shipped.file("DejaVuSerif.ttf"), false, false},
+        {"Thonburi", shipped.file("DejaVuSerif.ttf"), false, false},
+        {"Bold", shipped.file("DejaVuSerif-Bold.ttf"), true, true},
+        {"Arial-BoldMT", shipped.file("DejaVuSerif-Bold.ttf"), true, true},
+        {"DejaVu Serif", shipped.file("DejaVuSerif.ttf"), false, false},
+        // Installed but not shipped: found through the system (fontconfig).
+        {"DejaVu Sans Mono", "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf", false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const engine::ResolvedFont font = engine::resolveFontName(c.name);
+        EXPECT_EQ(font.file, c.file);
+        EXPECT_EQ(font.bold, c.bold);
+        EXPECT_EQ(font.fileIsBold, c.fileIsBold);
+    }
+    RefPtr<Label> label = Label::create("Catch 42", "Marker Felt", 24);
+    ASSERT_NE(label->getTexture(), nullptr);
+    EXPECT_EQ(label->getFontFile(), shipped.file("DejaVuSerif.ttf"));
+}
+
+TEST_F(LabelTest, TheGameResourcesShipTheFontsItsTextIsDrawnWith) {
+    const std::string fonts = coral::test::resourceDir() + "/fonts/";
+    EXPECT_EQ(engine::resolveFontName("Thonburi").file, fonts + "DejaVuSans.ttf");
+    const engine::ResolvedFont bold = engine::resolveFontName("Helvetica Bold");
+    EXPECT_EQ(bold.file, fonts + "DejaVuSans-Bold.ttf");
+    EXPECT_TRUE(bold.fileIsBold);
+}
 
 }  // namespace

@@ -1,6 +1,8 @@
 // Shared main for every test program: a private settings file and data
 // folder per process, the built resources on the search path, and the
-// calling thread as the framework's main thread.
+// calling thread as the framework's main thread. CORAL_TEST_OFFSCREEN=software
+// makes render textures draw with the engine's SoftwareRenderer (the Android
+// library's) in place of the platform's.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +13,7 @@
 
 #include "engine/FileUtils.h"
 #include "engine/MainThreadQueue.h"
+#include "engine/SoftwareRenderer.h"
 #include "support/TestPaths.h"
 
 int main(int argc, char** argv) {
@@ -27,6 +30,11 @@ int main(int argc, char** argv) {
     engine::FileUtils::getInstance().setWritablePath(dataDir.string());
     engine::FileUtils::getInstance().setSearchPaths({coral::test::resourceDir()});
     engine::MainThreadQueue::getInstance().bindToCurrentThread();
+    if (const char* offscreen = std::getenv("CORAL_TEST_OFFSCREEN");
+        offscreen && std::string(offscreen) == "software") {
+        // Kept to the end of the process, as the platform's renderer is.
+        engine::OffscreenRenderer::overrideShared(engine::SoftwareRenderer::create(1, 1).release());
+    }
 
     const int result = RUN_ALL_TESTS();
     std::error_code ignored;

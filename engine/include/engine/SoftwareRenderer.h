@@ -10,7 +10,10 @@
 // interpolation (the far texel edge pulled in by one), nearest sampling,
 // and triangles whose texture runs across their axes split around their
 // centre. Colours are vertex colour times texel, blended with straight
-// alpha (alpha, additive, none) as SDL blends.
+// alpha (alpha, additive, none) as SDL blends. One difference: SDL copies a
+// picture drawn as an unturned rectangle with its rectangle blitter (texels
+// one for one at the picture's own size), where this renderer keeps to the
+// triangle rule everywhere.
 
 #include <cstdint>
 #include <memory>

@@ -6,6 +6,7 @@
 
 #include <jni.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,12 +16,17 @@
 #include "app/DataEnvironment.h"
 #include "app/OZEvents.h"
 #include "app/OZSceneManager.h"
+#include "app/OZUtils.h"
+#include "engine/AudioEngine.h"
 #include "engine/Director.h"
+#include "engine/Label.h"
 #include "engine/Log.h"
 #include "engine/MainThreadQueue.h"
 #include "engine/NotificationCenter.h"
 #include "engine/Plist.h"
 #include "engine/SettingsStore.h"
+#include "engine/Sprite.h"
+#include "engine/Texture2D.h"
 #include "engine/Renderer.h"
 #include "engine/EglPbuffer.h"
 #include "engine/SDLRenderer.h"
@@ -191,6 +197,75 @@ JNIEXPORT jboolean JNICALL Java_com_ozmari_fish_TestProbe_nativeTestIsPaused(JNI
 
 JNIEXPORT jboolean JNICALL Java_com_ozmari_fish_TestProbe_nativeTestOnMainThread(JNIEnv*, jclass) {
     return engine::MainThreadQueue::getInstance().isMainThread() ? JNI_TRUE : JNI_FALSE;
+}
+
+// The font file a font name is drawn with.
+JNIEXPORT jstring JNICALL Java_com_ozmari_fish_TestProbe_nativeTestFontFile(JNIEnv* env, jclass,
+                                                                            jstring name) {
+    return javaFromUtf8(env, engine::resolveFontName(utf8FromJava(env, name)).file);
+}
+
+// Whether a label of the text in the font puts any ink on its picture.
+JNIEXPORT jboolean JNICALL Java_com_ozmari_fish_TestProbe_nativeTestLabelHasInk(JNIEnv* env, jclass,
+                                                                                jstring text,
+                                                                                jstring font) {
+    engine::RefPtr<engine::Label> label =
+        engine::Label::create(utf8FromJava(env, text), utf8FromJava(env, font), 24);
+    engine::Texture2D* picture = label ? label->getTexture() : nullptr;
+    if (!picture) return JNI_FALSE;
+    const uint8_t* alpha = picture->getAlphaMask();
+    const size_t count = size_t(picture->getPixelsWide()) * size_t(picture->getPixelsHigh());
+    return std::any_of(alpha, alpha + count, [](uint8_t a) { return a != 0; }) ? JNI_TRUE
+                                                                              : JNI_FALSE;
+}
+
+JNIEXPORT jboolean JNICALL Java_com_ozmari_fish_TestProbe_nativeTestAudioIsSilent(JNIEnv*, jclass) {
+    engine::AudioBackend& backend = engine::AudioEngine::getInstance().backend();
+    return dynamic_cast<engine::SilentAudioBackend*>(&backend) ? JNI_TRUE : JNI_FALSE;
+}
+
+// Two round sprites swept past each other: "<cases where the pixel test
+// drawn through a render texture differs from the direct one> <touching>
+// <cases>".
+JNIEXPORT jstring JNICALL Java_com_ozmari_fish_TestProbe_nativeTestRenderedCollisions(JNIEnv* env,
+                                                                                     jclass) {
+    constexpr int kSide = 24;
+    std::vector<uint8_t> disc(kSide * kSide * 4, 0);
+    for (int y = 0; y < kSide; ++y) {
+        for (int x = 0; x < kSide; ++x) {
+            const float dx = x + 0.5f - kSide / 2.0f, dy = y + 0.5f - kSide / 2.0f;
+            if (dx * dx + dy * dy <= kSide * kSide / 4.0f) {
+                uint8_t* p = &disc[size_t(y * kSide + x) * 4];
+                p[0] = 200;
+                p[1] = 120;
+                p[2] = 40;
+                p[3] = 255;
+            }
+        }
+    }
+    engine::RefPtr<engine::Texture2D> picture =
+        engine::Texture2D::createWithRGBA(disc.data(), kSide, kSide);
+    engine::RefPtr<engine::Sprite> a = engine::Sprite::createWithTexture(picture.get());
+    engine::RefPtr<engine::Sprite> b = engine::Sprite::createWithTexture(picture.get());
+    int differ = 0, touch = 0, cases = 0;
+    a->setPosition(100, 100);
+    for (float turn : {0.0f, 37.0f}) {
+        b->setRotation(turn);
+        for (int dy = -30; dy <= 30; dy += 3) {
+            for (int dx = -30; dx <= 30; dx += 3) {
+                b->setPosition(100.4f + dx, 99.7f + dy);
+                const bool direct =
+                    OZUtils::isCollisionBetweenSprite(a, b, OZUtils::CollisionMethod::Direct);
+                const bool rendered = OZUtils::isCollisionBetweenSprite(
+                    a, b, OZUtils::CollisionMethod::RenderTexture);
+                differ += direct != rendered;
+                touch += rendered;
+                ++cases;
+            }
+        }
+    }
+    return javaFromUtf8(env, std::to_string(differ) + " " + std::to_string(touch) + " " +
+                                 std::to_string(cases));
 }
 
 }  // extern "C"

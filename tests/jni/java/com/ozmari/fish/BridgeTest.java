@@ -111,6 +111,9 @@ public final class BridgeTest {
             case "frames":
                 frames();
                 break;
+            case "android":
+                androidPlatform(args[2]);
+                break;
             case "kill":
                 killWhilePaused(new File(args[3], "expected-gold"));
                 break;
@@ -309,6 +312,25 @@ public final class BridgeTest {
             GameRenderer.nativeRender();
             Thread.sleep(16);
         }
+    }
+
+    /** What the Android variant of the library does without SDL and fontconfig. */
+    private static void androidPlatform(String resources) {
+        String fonts = new File(resources, "fonts").getPath() + File.separator;
+        String regular = TestProbe.nativeTestFontFile("Thonburi");
+        String bold = TestProbe.nativeTestFontFile("Helvetica Bold");
+        check(regular.startsWith(fonts), "the game's fonts are found among the shipped files (" + regular + ")");
+        check(bold.startsWith(fonts) && !bold.equals(regular),
+                "a bold name takes the shipped bold face (" + bold + ")");
+        check(TestProbe.nativeTestLabelHasInk("Catch 42", "Thonburi"), "labels draw their text");
+        check(TestProbe.nativeTestAudioIsSilent(), "sound goes to the silent player");
+        String[] collisions = TestProbe.nativeTestRenderedCollisions().split(" ");
+        int differ = Integer.parseInt(collisions[0]);
+        int touch = Integer.parseInt(collisions[1]);
+        int cases = Integer.parseInt(collisions[2]);
+        checkEquals(0, differ, "the pixel test drawn through a render texture answers as the direct one ("
+                + touch + " of " + cases + " cases touch)");
+        check(touch > 0 && touch < cases, "the sweep has both answers");
     }
 
     private static void checkAgreement(String where, double least) {

@@ -29,4 +29,11 @@ final class TestProbe {
     /** Share of the last frame's pixels equal to the captured frame's. */
     static native double nativeTestAgreementWithCapture();
     static native void nativeTestGoPlay(int tag);
+    /** The font file a font name is drawn with. */
+    static native String nativeTestFontFile(String name);
+    static native boolean nativeTestLabelHasInk(String text, String font);
+    /** Whether the sound player installed is the silent one. */
+    static native boolean nativeTestAudioIsSilent();
+    /** "DIFFERING TOUCHING CASES" of the pixel test drawn through a render texture against the direct one. */
+    static native String nativeTestRenderedCollisions();
 }
