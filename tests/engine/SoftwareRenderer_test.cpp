@@ -123,8 +123,8 @@ TEST_F(SoftwareRendererTest, TargetsNestKeepTheirOwnClipsAndReadOutsideAsClear) 
     ASSERT_TRUE(renderer);
     renderer->beginFrame(kBackground);
     renderer->pushClip(Rect(0, 0, 4, 4));
-    OffscreenRenderer::Target* outer = renderer->createTarget(8, 6);
-    OffscreenRenderer::Target* inner = renderer->createTarget(3, 3);
+    TargetRenderer::Target* outer = renderer->createTarget(8, 6);
+    TargetRenderer::Target* inner = renderer->createTarget(3, 3);
     ASSERT_TRUE(outer && inner);
 
     renderer->pushTarget(outer);

@@ -33,7 +33,7 @@ int main(int argc, char** argv) {
     if (const char* offscreen = std::getenv("CORAL_TEST_OFFSCREEN");
         offscreen && std::string(offscreen) == "software") {
         // Kept to the end of the process, as the platform's renderer is.
-        engine::OffscreenRenderer::overrideShared(engine::SoftwareRenderer::create(1, 1).release());
+        engine::TargetRenderer::overrideShared(engine::SoftwareRenderer::create(1, 1).release());
     }
 
     const int result = RUN_ALL_TESTS();
