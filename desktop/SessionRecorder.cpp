@@ -166,14 +166,14 @@ SessionRecorder::SessionRecorder(SessionOptions options) : _options(std::move(op
             _logFailed = true;
         } else {
             for (const char* name : kBusEvents) {
-                engine::NotificationCenter::getInstance().addObserver(
-                    this, name, [this](engine::Ref* event) {
+                _eventTap.push_back(engine::NotificationCenter::getInstance().addObserver(
+                    name, [this](engine::Ref* event) {
                         std::string line = OZEventBus::nameOf(event);
                         for (const auto& [key, value] : OZEventBus::payloadOf(event)) {
                             line += " " + key + "=" + quoteIfNeeded(render(value));
                         }
                         record(line);
-                    });
+                    }));
             }
         }
     }
@@ -181,7 +181,6 @@ SessionRecorder::SessionRecorder(SessionOptions options) : _options(std::move(op
 
 SessionRecorder::~SessionRecorder() {
     if (!_dumped && !_options.stateDumpPath.empty()) writeStateDump();
-    engine::NotificationCenter::getInstance().removeAllObservers(this);
     if (_countsFrames) engine::Director::getInstance().getScheduler()->unscheduleUpdate(this);
     if (_options.fixedTime) engine::Clock::setSource(nullptr);
 }

@@ -24,6 +24,9 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <vector>
+
+#include "engine/Connection.h"
 
 namespace engine {
 struct ShellOptions;
@@ -61,8 +64,8 @@ class SessionRecorder {
   public:
     /// Installs the fixed clock and the event tap the options ask for.
     explicit SessionRecorder(SessionOptions options);
-    /// Writes the state dump (unless runScript already did), removes the tap
-    /// and gives the clock back to the system.
+    /// Writes the state dump (unless runScript already did), gives the
+    /// clock back to the system and removes the tap.
     ~SessionRecorder();
     SessionRecorder(const SessionRecorder&) = delete;
     SessionRecorder& operator=(const SessionRecorder&) = delete;
@@ -97,4 +100,6 @@ class SessionRecorder {
     bool _dumped = false;
     bool _logFailed = false;
     std::ofstream _eventLog;
+    // After the log, so the tap ends before the log closes.
+    std::vector<engine::Connection> _eventTap;
 };

@@ -5,6 +5,7 @@
 #include <ctime>
 #include <memory>
 #include <sstream>
+#include <vector>
 
 #include "AppDelegate.h"
 #include "Bot.h"
@@ -54,29 +55,26 @@ class EventTally {
   public:
     explicit EventTally(RunSample& totals) : _totals(totals) {
         auto catches = [this](engine::Ref* record) { countCatch(record); };
-        OZEventBus::addEventListener(OZEVENT_CATCH_FISH, this, catches);
-        OZEventBus::addEventListener(OZEVENT_CATCH_FISH_BY_MAGIC_OR_LASTER, this, catches);
-        OZEventBus::addEventListener(OZEVENT_TASK_COMPLETE, this,
-                                     [this](engine::Ref*) { ++_totals.tasksCompleted; });
+        _connections.push_back(OZEventBus::addEventListener(OZEVENT_CATCH_FISH, catches));
+        _connections.push_back(
+            OZEventBus::addEventListener(OZEVENT_CATCH_FISH_BY_MAGIC_OR_LASTER, catches));
+        _connections.push_back(OZEventBus::addEventListener(
+            OZEVENT_TASK_COMPLETE, [this](engine::Ref*) { ++_totals.tasksCompleted; }));
         // Every balance change posts OZEVENT_COIN_ADD; a task's award is
         // the one change followed by K_USER_MONEY_OBSERVER (only task
         // awards credit gold that way during play).
         _lastGold = DataEnvironment::sharedData()->getCurGold();
         // The gold display redraws on that notification by storing the same
         // balance again, so only real changes move the pair.
-        OZEventBus::addEventListener(OZEVENT_COIN_ADD, this, [this](engine::Ref*) {
+        _connections.push_back(OZEventBus::addEventListener(OZEVENT_COIN_ADD, [this](engine::Ref*) {
             const int now = DataEnvironment::sharedData()->getCurGold();
             if (now == _lastGold) return;
             _goldBefore = _lastGold;
             _lastGold = now;
-        });
-        engine::NotificationCenter::getInstance().addObserver(
-            this, K_USER_MONEY_OBSERVER,
-            [this](engine::Ref*) { _totals.taskGold += _lastGold - _goldBefore; });
-    }
-    ~EventTally() {
-        OZEventBus::removeAllEventListeners(this);
-        engine::NotificationCenter::getInstance().removeAllObservers(this);
+        }));
+        _connections.push_back(engine::NotificationCenter::getInstance().addObserver(
+            K_USER_MONEY_OBSERVER,
+            [this](engine::Ref*) { _totals.taskGold += _lastGold - _goldBefore; }));
     }
     EventTally(const EventTally&) = delete;
     EventTally& operator=(const EventTally&) = delete;
@@ -99,6 +97,7 @@ class EventTally {
     RunSample& _totals;
     int _lastGold = 0;
     int _goldBefore = 0;
+    std::vector<engine::Connection> _connections;
 };
 
 // The bot's view of the play scene and its inputs, which go through the

@@ -47,16 +47,8 @@ void OZEventBus::dispatchEvent(const std::string& name, engine::Ref* payload) {
     sharedBus()->_dispatchEvent(name, nullptr);
 }
 
-void OZEventBus::addEventListener(const std::string& name, void* target, Handler handler) {
-    sharedBus()->_addEventListener(name, target, std::move(handler));
-}
-
-void OZEventBus::removeEventListener(const std::string& name, void* target) {
-    sharedBus()->_removeEventListener(name, target);
-}
-
-void OZEventBus::removeAllEventListeners(void* target) {
-    NotificationCenter::getInstance().removeAllObservers(target);
+engine::Connection OZEventBus::addEventListener(const std::string& name, Handler handler) {
+    return NotificationCenter::getInstance().addObserver(name, std::move(handler));
 }
 
 void OZEventBus::_dispatchEvent(const std::string& name, const ValueMap* payload) {
@@ -66,17 +58,6 @@ void OZEventBus::_dispatchEvent(const std::string& name, const ValueMap* payload
     engine::RefPtr<ValueObject> object = ValueObject::create(Value(std::move(record)));
     // Held by the RefPtr for the whole post, so a handler may retain it.
     NotificationCenter::getInstance().postNotification(name, object.get());
-}
-
-void OZEventBus::_addEventListener(const std::string& name, void* target, Handler handler) {
-    auto& center = NotificationCenter::getInstance();
-    // The centre keeps the first registration; the bus wants the last.
-    center.removeObserver(target, name);
-    center.addObserver(target, name, std::move(handler));
-}
-
-void OZEventBus::_removeEventListener(const std::string& name, void* target) {
-    NotificationCenter::getInstance().removeObserver(target, name);
 }
 
 const ValueMap& OZEventBus::payloadOf(engine::Ref* record) {

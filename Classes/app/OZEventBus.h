@@ -6,16 +6,18 @@
 // "object" is present only when a payload was posted. Payload values are
 // decimal texts (use OZEventBus::payloadInt/payloadText to read them).
 //
-// At most one registration per (target, name): adding again replaces the
-// handler. Delivery follows the centre's rules: registration order, a
-// snapshot per post (added during a post → heard from the next post; removed
-// during a post → not called for the rest of it), synchronous and nestable.
-// Targets must remove their registrations before they are destroyed.
-// Main thread only.
+// A listener is registered for as long as it keeps the connection it was
+// given (engine/Connection.h), so a listener that is destroyed is never
+// called again; one that keeps its connection in a single member replaces
+// its handler by assigning a new one. Delivery follows the centre's rules:
+// registration order, a snapshot per post (added during a post → heard from
+// the next post; removed during a post → not called for the rest of it),
+// synchronous and nestable. Main thread only.
 
 #include <functional>
 #include <string>
 
+#include "engine/Connection.h"
 #include "engine/Ref.h"
 #include "engine/Value.h"
 
@@ -31,13 +33,9 @@ class OZEventBus : public engine::Ref {
     /// is used as that map; null means no payload; any other object is
     /// stored as the record's "object" as a null Value and logged.
     static void dispatchEvent(const std::string& name, engine::Ref* payload);
-    /// Replaces any registration of `target` for `name`. `target` is not
-    /// owned; it only identifies the registration.
-    static void addEventListener(const std::string& name, void* target, Handler handler);
-    /// Removes the registration of `target` for `name`, if any.
-    static void removeEventListener(const std::string& name, void* target);
-    /// Removes every registration of `target` (bus and plain notifications).
-    static void removeAllEventListeners(void* target);
+    /// Calls handler for every post of `name` until the connection ends.
+    [[nodiscard]] static engine::Connection addEventListener(const std::string& name,
+                                                             Handler handler);
 
     /// The record's payload map, or a shared empty map when it has none (or
     /// the argument is not an event record).
@@ -54,8 +52,6 @@ class OZEventBus : public engine::Ref {
         std::initializer_list<std::pair<std::string, engine::Value>> entries);
 
     void _dispatchEvent(const std::string& name, const engine::ValueMap* payload);
-    void _addEventListener(const std::string& name, void* target, Handler handler);
-    void _removeEventListener(const std::string& name, void* target);
 
   private:
     OZEventBus() = default;

@@ -96,8 +96,8 @@ bool GameScene::init() {
     // A new play scene has no dialog open, whatever a previous one left.
     data->setShowDialog(false);
 
-    engine::NotificationCenter::getInstance().addObserver(
-        this, K_USER_DOUBLE_EXP_OBSERVER, [this](engine::Ref* object) { showDoubleExp(object); });
+    _doubleExpNotices = engine::NotificationCenter::getInstance().addObserver(
+        K_USER_DOUBLE_EXP_OBSERVER, [this](engine::Ref* object) { showDoubleExp(object); });
 
     _energy = 0.0f;
     _energyMax = kEnergyMax;
@@ -109,20 +109,21 @@ bool GameScene::init() {
     loadTexture();
     srand48(static_cast<long>(engine::Clock::now()));
 
-    OZEventBus::addEventListener(OZEVENT_BEGIN_TIMING_TASK, this,
-                                 [this](engine::Ref* record) { showTaskBoard(record); });
-    OZEventBus::addEventListener(OZEVENT_STOP_TIMING_TASK, this,
-                                 [this](engine::Ref* record) { cancelTaskBoard(record); });
+    _timingTaskBegins = OZEventBus::addEventListener(
+        OZEVENT_BEGIN_TIMING_TASK, [this](engine::Ref* record) { showTaskBoard(record); });
+    _timingTaskStops = OZEventBus::addEventListener(
+        OZEVENT_STOP_TIMING_TASK, [this](engine::Ref* record) { cancelTaskBoard(record); });
     OZEventBus::dispatchEvent(OZEVENT_GAME_ENTER_MAIN_VIEW);
     return true;
 }
 
 GameScene::~GameScene() {
     settle();
-    OZEventBus::removeEventListener(OZEVENT_BEGIN_TIMING_TASK, this);
-    OZEventBus::removeEventListener(OZEVENT_STOP_TIMING_TASK, this);
+    // The exit stops a running timed task; this scene, half gone, does not
+    // take part in that.
+    _timingTaskBegins.disconnect();
+    _timingTaskStops.disconnect();
     if (_hasRun) OZEventBus::dispatchEvent(OZEVENT_EXIT_MAIN_GAMEVIEW);
-    engine::NotificationCenter::getInstance().removeAllObservers(this);
     // Gone while still loading: its loading view no longer holds play input.
     if (_loadView && !_loadView->isRemoved()) {
         DataEnvironment::sharedData()->setNotTouchMainLayer(false);

@@ -24,6 +24,7 @@
 
 #include "app/GameTypes.h"
 #include "app/OZPlaySceneHooks.h"
+#include "engine/Connection.h"
 #include "engine/Layer.h"
 #include "engine/Ref.h"
 #include "engine/Texture2D.h"
@@ -276,4 +277,7 @@ class GameScene : public engine::Layer,
     // Where the cannon last aimed (touch or key); unset until then.
     engine::Vec2 _aimPoint;
     bool _hasAim = false;
+    engine::Connection _doubleExpNotices;
+    engine::Connection _timingTaskBegins;
+    engine::Connection _timingTaskStops;
 };

@@ -34,13 +34,11 @@ engine::FiniteTimeAction* playFrames(const std::vector<engine::SpriteFrame*>& fr
 
 OZDaojuController::OZDaojuController() : _view(OZDaojuView::create()) {
     _view->setDelegate(this);
-    engine::NotificationCenter::getInstance().addObserver(
-        this, K_USER_MAGIC_OBSERVER,
-        [this](engine::Ref* object) { setMagicNumFromObserver(object); });
+    _magicGrew = engine::NotificationCenter::getInstance().addObserver(
+        K_USER_MAGIC_OBSERVER, [this](engine::Ref* object) { setMagicNumFromObserver(object); });
 }
 
 OZDaojuController::~OZDaojuController() {
-    engine::NotificationCenter::getInstance().removeObserver(this, K_USER_MAGIC_OBSERVER);
     // The effects' timed catches call back into this controller.
     _view->stopAllActions();
 }

@@ -17,6 +17,7 @@
 
 #include "app/BaseController.h"
 #include "app/GameTypes.h"
+#include "engine/Connection.h"
 #include "engine/Ref.h"
 #include "engine/Types.h"
 #include "engine/WeakRef.h"
@@ -116,4 +117,5 @@ class OZDaojuController : public BaseController, public OZDaojuViewDelegate {
     engine::WeakRef<OZDaojuControllerDelegate> _delegate;
     int _lastItem = 0;
     int _runningItem = 0;
+    engine::Connection _magicGrew;
 };

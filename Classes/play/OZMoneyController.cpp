@@ -15,15 +15,11 @@
 
 OZMoneyController::OZMoneyController() {
     // The notification carries no amount: it only asks for a redraw.
-    engine::NotificationCenter::getInstance().addObserver(
-        this, K_USER_MONEY_OBSERVER, [this](engine::Ref*) { addGoldNumber(0); });
+    _moneyChanged = engine::NotificationCenter::getInstance().addObserver(
+        K_USER_MONEY_OBSERVER, [this](engine::Ref*) { addGoldNumber(0); });
     _model = engine::makeRef<OZMoneyModel>();
     _view = OZMoneyView::create();
     _view->initEffect(_model->getNumArray());
-}
-
-OZMoneyController::~OZMoneyController() {
-    engine::NotificationCenter::getInstance().removeObserver(this, K_USER_MONEY_OBSERVER);
 }
 
 float OZMoneyController::uiScale() const {

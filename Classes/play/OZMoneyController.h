@@ -10,6 +10,7 @@
 // released by it; the owner adds getView() to its layer. Main thread only.
 
 #include "app/BaseController.h"
+#include "engine/Connection.h"
 #include "engine/Ref.h"
 #include "engine/Types.h"
 #include "play/OZMoneyModel.h"
@@ -36,7 +37,6 @@ class OZMoneyController : public BaseController {
     static constexpr const char* kCoinParticleFile = "goldlizi.plist";
 
     OZMoneyController();
-    ~OZMoneyController() override;
 
     OZMoneyView* getView() const { return _view.get(); }
     OZMoneyModel* getModel() const { return _model.get(); }
@@ -67,4 +67,5 @@ class OZMoneyController : public BaseController {
     engine::RefPtr<OZMoneyView> _view;
     /// Prizes shown and not yet credited, oldest first.
     engine::RefVector<OZPrizeView> _pendingPrizes;
+    engine::Connection _moneyChanged;
 };

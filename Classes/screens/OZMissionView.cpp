@@ -82,10 +82,6 @@ OZMissionView* OZMissionView::create() {
     return engine::createObject<OZMissionView>();
 }
 
-OZMissionView::~OZMissionView() {
-    if (_listening) OZEventBus::removeEventListener(OZEVENT_CLOSE_TASK_BOARD, this);
-}
-
 bool OZMissionView::init() {
     if (!Layer::init()) return false;
     setKeypadEnabled(true);
@@ -159,9 +155,8 @@ bool OZMissionView::init() {
 
     selectTab(true);
 
-    OZEventBus::addEventListener(OZEVENT_CLOSE_TASK_BOARD, this,
-                                 [this](engine::Ref*) { resumeCallback(nullptr); });
-    _listening = true;
+    _closeRequests = OZEventBus::addEventListener(
+        OZEVENT_CLOSE_TASK_BOARD, [this](engine::Ref*) { resumeCallback(nullptr); });
     return true;
 }
 
@@ -226,8 +221,7 @@ void OZMissionView::rightTapCallback(engine::Ref*) {
 
 void OZMissionView::resumeCallback(engine::Ref*) {
     engine::RefPtr<OZMissionView> self(this);
-    OZEventBus::removeEventListener(OZEVENT_CLOSE_TASK_BOARD, this);
-    _listening = false;
+    _closeRequests.disconnect();
     OZAudioManager::sharedManager()->playEffectBu();
     if (auto* delegate = _delegate.get()) {
         delegate->onResume();

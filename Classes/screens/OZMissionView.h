@@ -14,6 +14,7 @@
 // The active tab keeps its highlight while a finger presses or drags over
 // it; only a tap on the other tab moves it. Main thread only.
 
+#include "engine/Connection.h"
 #include "engine/Layer.h"
 #include "engine/Ref.h"
 #include "engine/Value.h"
@@ -32,7 +33,6 @@ class OZMissionView : public engine::Layer {
     static constexpr float kRowHeight = 176.0f;
 
     static OZMissionView* create();
-    ~OZMissionView() override;
     bool init() override;
 
     /// Held weakly: null or gone, it is not called.
@@ -64,7 +64,6 @@ class OZMissionView : public engine::Layer {
 
     engine::WeakRef<OZMissionViewDelegate> _delegate;
     bool _tasksTabActive = true;
-    bool _listening = false;
     engine::RefPtr<engine::MenuItemToggle> _leftTab;
     engine::RefPtr<engine::MenuItemToggle> _rightTab;
     engine::RefPtr<engine::Menu> _closeMenu;
@@ -72,4 +71,5 @@ class OZMissionView : public engine::Layer {
     engine::RefPtr<engine::Node> _container;
     engine::ValueVector _taskList;
     engine::ValueVector _achievementList;
+    engine::Connection _closeRequests;  // until the list is closed
 };

@@ -108,8 +108,8 @@ bool OZStoreView::init() {
 
 void OZStoreView::onEnter() {
     OZModalDialog::onEnter();
-    engine::NotificationCenter::getInstance().addObserver(
-        this, K_USER_PURCHASE_OBSERVER, [this](engine::Ref* object) {
+    _purchases = engine::NotificationCenter::getInstance().addObserver(
+        K_USER_PURCHASE_OBSERVER, [this](engine::Ref* object) {
             if (auto* text = dynamic_cast<engine::ValueObject*>(object)) {
                 showPurchaseNotice(text->getValue().asString());
             }
@@ -117,7 +117,7 @@ void OZStoreView::onEnter() {
 }
 
 void OZStoreView::onExit() {
-    engine::NotificationCenter::getInstance().removeObserver(this, K_USER_PURCHASE_OBSERVER);
+    _purchases.disconnect();
     OZModalDialog::onExit();
 }
 

@@ -20,6 +20,7 @@
 
 #include <string>
 
+#include "engine/Connection.h"
 #include "engine/Ref.h"
 #include "engine/WeakRef.h"
 #include "screens/OZModalDialog.h"
@@ -106,4 +107,5 @@ class OZStoreView : public OZModalDialog {
     engine::RefPtr<engine::Menu> _tabMenu;
     engine::RefPtr<engine::Menu> _closeMenu;
     engine::RefPtr<engine::Label> _purchaseNotice;
+    engine::Connection _purchases;  // while on screen
 };

@@ -30,10 +30,6 @@ OZTaskBoard* OZTaskBoard::create() {
     return engine::createObject<OZTaskBoard>();
 }
 
-OZTaskBoard::~OZTaskBoard() {
-    OZEventBus::removeAllEventListeners(this);
-}
-
 bool OZTaskBoard::init() {
     if (!engine::Layer::init()) return false;
     // Before the main menu has measured the screen the factor is unset.
@@ -95,8 +91,8 @@ void OZTaskBoard::setData(const engine::ValueMap& entry) {
                            icon.c_str(), _taskId);
     }
 
-    OZEventBus::addEventListener(OZEVENT_TIMING_TASK_CATCH_AOID, this,
-                                 [this](engine::Ref* record) { setCurNum(record); });
+    _counts = OZEventBus::addEventListener(OZEVENT_TIMING_TASK_CATCH_AOID,
+                                           [this](engine::Ref* record) { setCurNum(record); });
     _progressLabel->setVisible(true);
     _goal = entry.at(taskKey::kMaxValue).asInt();
     _target = entry.at(taskKey::kAoId).asInt();
@@ -132,5 +128,5 @@ void OZTaskBoard::setFinishNumber(int count) {
 }
 
 void OZTaskBoard::removeEvent() {
-    OZEventBus::removeEventListener(OZEVENT_TIMING_TASK_CATCH_AOID, this);
+    _counts.disconnect();
 }

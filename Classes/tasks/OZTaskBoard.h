@@ -9,6 +9,7 @@
 
 #include <string>
 
+#include "engine/Connection.h"
 #include "engine/Layer.h"
 #include "engine/Value.h"
 
@@ -24,7 +25,6 @@ class OZTaskBoard : public engine::Layer {
 
     static OZTaskBoard* create();
     bool init() override;
-    ~OZTaskBoard() override;
 
     /// Shows a timed-task list entry and starts listening for its counts.
     void setData(const engine::ValueMap& entry);
@@ -35,6 +35,7 @@ class OZTaskBoard : public engine::Layer {
     void setCurNum(engine::Ref* record);
     /// Shows "count/goal" unless the count exceeds the goal.
     void setFinishNumber(int count);
+    /// Stops listening for counts (it also stops when the board goes).
     void removeEvent();
 
     /// The "%d%d:%d%d" text of a time left in seconds.
@@ -60,4 +61,5 @@ class OZTaskBoard : public engine::Layer {
     int _target = 0;
     int _taskId = -1;
     float _scale = 1.0f;
+    engine::Connection _counts;
 };

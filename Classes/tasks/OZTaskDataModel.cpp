@@ -125,7 +125,6 @@ void OZTaskDataModel::setTaskFiles(const std::string& taskConfig, const std::str
 
 OZTaskDataModel::~OZTaskDataModel() {
     engine::Director::getInstance().getScheduler()->unscheduleAllForTarget(this);
-    OZEventBus::removeAllEventListeners(this);
 }
 
 void OZTaskDataModel::init() {
@@ -157,8 +156,8 @@ void OZTaskDataModel::init() {
 
     engine::Director::getInstance().getScheduler()->schedule(
         [this](float dt) { cacheData(dt); }, this, kCacheTimerKey, kCacheInterval, false);
-    OZEventBus::addEventListener(OZEVENT_GAME_ENTER_BACKGROUND, this,
-                                 [this](engine::Ref*) { cacheDataForce(); });
+    _toBackground = OZEventBus::addEventListener(OZEVENT_GAME_ENTER_BACKGROUND,
+                                                 [this](engine::Ref*) { cacheDataForce(); });
 }
 
 const ValueMap* OZTaskDataModel::getTaskConfig() {

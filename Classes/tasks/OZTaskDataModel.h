@@ -27,6 +27,7 @@
 #include <string>
 
 #include "app/BaseModel.h"
+#include "engine/Connection.h"
 #include "engine/Ref.h"
 #include "engine/Value.h"
 
@@ -116,4 +117,5 @@ class OZTaskDataModel : public BaseModel {
     engine::ValueMap _conditionsByTask;
     engine::ValueMap _summary;
     engine::RefPtr<engine::ValueObject> _data;
+    engine::Connection _toBackground;
 };

@@ -11,11 +11,6 @@
 using engine::Value;
 using engine::ValueMap;
 
-OZTaskManager::~OZTaskManager() {
-    OZEventBus::removeAllEventListeners(this);
-    OZEventBus::removeAllEventListeners(&_routingTarget);
-}
-
 bool OZTaskManager::init() {
     registerTaskConditionKinds();
     _eventQueues.clear();
@@ -23,12 +18,13 @@ bool OZTaskManager::init() {
     _actionIdsByEvent.clear();
     _tasks.clear();
     _inGame = false;
-    OZEventBus::addEventListener(OZEVENT_TASKDATA_INIT_COMPLETE, this,
-                                 [this](engine::Ref* record) { createTaskDealQueue(record); });
-    OZEventBus::addEventListener(OZEVENT_GAME_ENTER_MAIN_VIEW, this,
-                                 [this](engine::Ref*) { startGame(); });
-    OZEventBus::addEventListener(OZEVENT_EXIT_MAIN_GAMEVIEW, this,
-                                 [this](engine::Ref*) { exitGame(); });
+    _taskDataReady =
+        OZEventBus::addEventListener(OZEVENT_TASKDATA_INIT_COMPLETE,
+                                     [this](engine::Ref* record) { createTaskDealQueue(record); });
+    _enteredPlay = OZEventBus::addEventListener(OZEVENT_GAME_ENTER_MAIN_VIEW,
+                                                [this](engine::Ref*) { startGame(); });
+    _leftPlay = OZEventBus::addEventListener(OZEVENT_EXIT_MAIN_GAMEVIEW,
+                                             [this](engine::Ref*) { exitGame(); });
     return true;
 }
 
@@ -79,7 +75,7 @@ void OZTaskManager::runPendingCompletions() {
 }
 
 void OZTaskManager::createTaskDealQueue(engine::Ref*) {
-    OZEventBus::removeEventListener(OZEVENT_TASKDATA_INIT_COMPLETE, this);
+    _taskDataReady.disconnect();
     if (_built) return;
     OZTaskDataModel* model = OZTaskDataModel::sharedInstance();
     const ValueMap* config = model->getTaskConfig();
@@ -90,10 +86,10 @@ void OZTaskManager::createTaskDealQueue(engine::Ref*) {
     _taskData = model->getData();
     registerTaskEventListener();
     makeTaskObjList();
-    OZEventBus::addEventListener(OZEVENT_BEGIN_TIMING_TASK, this,
-                                 [this](engine::Ref* record) { timingTaskChooser(record); });
-    OZEventBus::addEventListener(OZEVENT_STOP_TIMING_TASK, this,
-                                 [this](engine::Ref* record) { timingTaskCancel(record); });
+    _timingTaskBegins = OZEventBus::addEventListener(
+        OZEVENT_BEGIN_TIMING_TASK, [this](engine::Ref* record) { timingTaskChooser(record); });
+    _timingTaskStops = OZEventBus::addEventListener(
+        OZEVENT_STOP_TIMING_TASK, [this](engine::Ref* record) { timingTaskCancel(record); });
     OZEventBus::dispatchEvent(OZEVENT_TASKOBJECT_CREATE_COMPLETE);
 }
 
@@ -116,13 +112,14 @@ void OZTaskManager::registerTaskEventListener() {
     for (const auto& entry : _taskConfig.at(taskKey::kActionCfg).asMap()) {
         const std::string event = entry.second.asMap().at(taskKey::kActionEvent).asString();
         if (event.empty()) continue;
-        // The bus keeps one registration per (target, name): a second action
-        // id on the same event adds nothing.
-        OZEventBus::addEventListener(event, &_routingTarget,
-                                     [this](engine::Ref* record) { taskConditionUpdate(record); });
+        // One route per event: a second action id on the same event takes
+        // the route's place in the order, as a first one would.
+        _routes[event] = OZEventBus::addEventListener(
+            event, [this](engine::Ref* record) { taskConditionUpdate(record); });
     }
-    OZEventBus::addEventListener(OZEVENT_TASKCONDITION_COMPLETE, this,
-                                 [this](engine::Ref* record) { taskOneConditionComplete(record); });
+    _conditionMet = OZEventBus::addEventListener(
+        OZEVENT_TASKCONDITION_COMPLETE,
+        [this](engine::Ref* record) { taskOneConditionComplete(record); });
 }
 
 void OZTaskManager::makeTaskObjList() {

@@ -15,7 +15,7 @@
 // ordinary task whose conditions are all met by then (met outside play, on
 // the play-time timer, or in an earlier run). Timed-task countdowns open
 // and close on "OZEVENT_BEGIN_TIMING_TASK" / "OZEVENT_STOP_TIMING_TASK" in
-// and out of play. Lives for the whole run; its destructor unsubscribes.
+// and out of play. Lives for the whole run; its subscriptions end with it.
 //
 // Completions run one after another, never inside each other: a condition
 // notice that arrives while a task completes (its reward crossed another
@@ -30,6 +30,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/Connection.h"
 #include "engine/Ref.h"
 #include "engine/Value.h"
 #include "tasks/TaskObject.h"
@@ -39,7 +40,6 @@ class OZTaskManager : public engine::Ref {
     using EventQueue = engine::RefVector<TaskObject>;
 
     OZTaskManager() = default;
-    ~OZTaskManager() override;
 
     /// Registers the condition kinds, clears the in-game flag and
     /// subscribes to the data model's announcement and to entering and
@@ -94,7 +94,14 @@ class OZTaskManager : public engine::Ref {
     bool _built = false;
     std::deque<PendingCompletion> _pendingCompletions;
     bool _completing = false;  // runPendingCompletions() is on the stack
-    // Registrations for the configured game events use this address, so a
-    // data file naming one of the manager's own events cannot replace them.
-    char _routingTarget = 0;
+    // Last, so they end before the rest goes. The configured game events
+    // have their own routes, so a data file naming one of the manager's own
+    // events cannot replace those.
+    engine::Connection _taskDataReady;
+    engine::Connection _enteredPlay;
+    engine::Connection _leftPlay;
+    engine::Connection _timingTaskBegins;
+    engine::Connection _timingTaskStops;
+    engine::Connection _conditionMet;
+    std::map<std::string, engine::Connection> _routes;
 };

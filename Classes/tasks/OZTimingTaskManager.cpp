@@ -41,20 +41,20 @@ void OZTimingTaskManager::resetForTesting() {
 
 OZTimingTaskManager::~OZTimingTaskManager() {
     scheduler()->unscheduleAllForTarget(this);
-    OZEventBus::removeAllEventListeners(this);
 }
 
 void OZTimingTaskManager::init() {
     makeTidList();
     makeRandomTimeArr();
     _running = false;
-    OZEventBus::addEventListener(OZEVENT_GAME_ENTER_MAIN_VIEW, this, [this](engine::Ref* record) {
-        beginSelectAfterTaskObjLoaded(record);
-    });
-    OZEventBus::addEventListener(OZEVENT_EXIT_MAIN_GAMEVIEW, this,
-                                 [this](engine::Ref*) { exitGameView(); });
-    OZEventBus::addEventListener(OZEVENT_OPEN_TIMING_TASK_IN_BOARD, this,
-                                 [this](engine::Ref* record) { dealBoardOpenTaskEvent(record); });
+    _enteredPlay = OZEventBus::addEventListener(
+        OZEVENT_GAME_ENTER_MAIN_VIEW,
+        [this](engine::Ref* record) { beginSelectAfterTaskObjLoaded(record); });
+    _leftPlay = OZEventBus::addEventListener(OZEVENT_EXIT_MAIN_GAMEVIEW,
+                                             [this](engine::Ref*) { exitGameView(); });
+    _boardOpens = OZEventBus::addEventListener(
+        OZEVENT_OPEN_TIMING_TASK_IN_BOARD,
+        [this](engine::Ref* record) { dealBoardOpenTaskEvent(record); });
 }
 
 void OZTimingTaskManager::makeTidList() {
@@ -126,8 +126,8 @@ void OZTimingTaskManager::start(const ValueMap& entry) {
     _running = true;
     _currentTid = entry.at(taskKey::kTid).asInt();
     OZEventBus::dispatchEvent(OZEVENT_BEGIN_TIMING_TASK, &entry);
-    OZEventBus::addEventListener(OZEVENT_TASK_COMPLETE, this,
-                                 [this](engine::Ref* record) { cancelSelector(record); });
+    _taskCompleted = OZEventBus::addEventListener(
+        OZEVENT_TASK_COMPLETE, [this](engine::Ref* record) { cancelSelector(record); });
     scheduler()->schedule([this](float dt) { timeUp(dt); }, this, kTimeUpKey,
                           entry.at(taskKey::kTime).asFloat(), 0, 0.0f, false);
 }

@@ -11,6 +11,7 @@
 // "OZEVENT_STOP_TIMING_TASK" carries {"tid", "succ"}. Timers run on the
 // frame scheduler, so they stand still while it is paused. Main thread only.
 
+#include "engine/Connection.h"
 #include "engine/Ref.h"
 #include "engine/Value.h"
 
@@ -60,4 +61,8 @@ class OZTimingTaskManager : public engine::Ref {
     engine::ValueVector _randomTimes;
     bool _running = false;
     int _currentTid = 0;
+    engine::Connection _enteredPlay;
+    engine::Connection _leftPlay;
+    engine::Connection _boardOpens;
+    engine::Connection _taskCompleted;  // while a timed task runs
 };

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -40,7 +41,7 @@ class EventRecorder {
 
     explicit EventRecorder(std::vector<std::string> names) : _names(std::move(names)) {
         for (const std::string& name : _names) {
-            OZEventBus::addEventListener(name, this, [this](engine::Ref* record) {
+            _connections[name] = OZEventBus::addEventListener(name, [this](engine::Ref* record) {
                 const engine::ValueMap* map = nullptr;
                 if (auto* object = dynamic_cast<engine::ValueObject*>(record)) {
                     map = &object->getValue().asMap();
@@ -50,7 +51,6 @@ class EventRecorder {
             });
         }
     }
-    ~EventRecorder() { engine::NotificationCenter::getInstance().removeAllObservers(this); }
     EventRecorder(const EventRecorder&) = delete;
     EventRecorder& operator=(const EventRecorder&) = delete;
 
@@ -73,19 +73,20 @@ class EventRecorder {
   private:
     std::vector<std::string> _names;
     std::vector<Event> _events;
+    std::map<std::string, engine::Connection> _connections;  // one per name
 };
 
 /// Counts plain notifications of one name and keeps the last object's value.
 class NotificationCounter {
   public:
     explicit NotificationCounter(const std::string& name) {
-        engine::NotificationCenter::getInstance().addObserver(this, name, [this](engine::Ref* o) {
-            ++_count;
-            auto* value = dynamic_cast<engine::ValueObject*>(o);
-            _last = value ? value->getValue() : engine::Value();
-        });
+        _connection =
+            engine::NotificationCenter::getInstance().addObserver(name, [this](engine::Ref* o) {
+                ++_count;
+                auto* value = dynamic_cast<engine::ValueObject*>(o);
+                _last = value ? value->getValue() : engine::Value();
+            });
     }
-    ~NotificationCounter() { engine::NotificationCenter::getInstance().removeAllObservers(this); }
     NotificationCounter(const NotificationCounter&) = delete;
     NotificationCounter& operator=(const NotificationCounter&) = delete;
     int count() const { return _count; }
@@ -94,6 +95,7 @@ class NotificationCounter {
   private:
     int _count = 0;
     engine::Value _last;
+    engine::Connection _connection;
 };
 
 }  // namespace coral::test

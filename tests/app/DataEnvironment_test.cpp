@@ -123,11 +123,10 @@ TEST_F(DataEnvironmentTest, LoadedStoreReadsEveryKeyAndPostsTheSameOrder) {
 
 TEST_F(DataEnvironmentTest, ListenerCallingSharedDataDuringTheBuildGetsTheSameStore) {
     DataEnvironment* seen = nullptr;
-    int dummy = 0;
-    OZEventBus::addEventListener(OZEVENT_COIN_ADD, &dummy,
-                                 [&](engine::Ref*) { seen = DataEnvironment::sharedData(); });
+    engine::Connection listener = OZEventBus::addEventListener(
+        OZEVENT_COIN_ADD, [&](engine::Ref*) { seen = DataEnvironment::sharedData(); });
     DataEnvironment* d = data();
-    OZEventBus::removeEventListener(OZEVENT_COIN_ADD, &dummy);
+    listener.disconnect();
     EXPECT_EQ(seen, d);
 }
 
@@ -335,14 +334,14 @@ TEST_F(DataEnvironmentTest, FisheryOpeningTextsComeOnePerCall) {
 TEST_F(DataEnvironmentTest, SetFisheryOpenPostsBeforeOpening) {
     DataEnvironment* d = data();
     std::vector<bool> openWhenPosted;
-    int target = 0;
-    OZEventBus::addEventListener(OZEVENT_OPEN_ISLAND, &target, [&](engine::Ref* record) {
-        openWhenPosted.push_back(d->fisheryIsOpen(OZEventBus::payloadInt(record, "daoid")));
-    });
+    engine::Connection listener =
+        OZEventBus::addEventListener(OZEVENT_OPEN_ISLAND, [&](engine::Ref* record) {
+            openWhenPosted.push_back(d->fisheryIsOpen(OZEventBus::payloadInt(record, "daoid")));
+        });
     EventRecorder recorder({OZEVENT_OPEN_ISLAND});
     d->setFisheryOpen(1);  // always open; no flag changes
     d->setFisheryOpen(3);
-    OZEventBus::removeEventListener(OZEVENT_OPEN_ISLAND, &target);
+    listener.disconnect();
 
     EXPECT_EQ(recorder.values(OZEVENT_OPEN_ISLAND, "daoid"), (std::vector<std::string>{"1", "3"}));
     EXPECT_EQ(openWhenPosted, (std::vector<bool>{true, false}));
@@ -356,10 +355,10 @@ TEST_F(DataEnvironmentTest, EveryFisheryOpeningIsAnnouncedOnce) {
     DataEnvironment* d = at(4);
     EventRecorder recorder({OZEVENT_OPEN_ISLAND});
     std::vector<bool> openWhenPosted;
-    int target = 0;
-    OZEventBus::addEventListener(OZEVENT_OPEN_ISLAND, &target, [&](engine::Ref* record) {
-        openWhenPosted.push_back(d->fisheryIsOpen(OZEventBus::payloadInt(record, "daoid")));
-    });
+    engine::Connection listener =
+        OZEventBus::addEventListener(OZEVENT_OPEN_ISLAND, [&](engine::Ref* record) {
+            openWhenPosted.push_back(d->fisheryIsOpen(OZEventBus::payloadInt(record, "daoid")));
+        });
     d->setCurLevel(5);
     d->checkFisheryOpen();
     d->checkFisheryOpen();  // nothing new
@@ -370,7 +369,7 @@ TEST_F(DataEnvironmentTest, EveryFisheryOpeningIsAnnouncedOnce) {
     d->setCurLevel(25);
     d->checkFisheryOpen();
     d->checkFisheryOpen();
-    OZEventBus::removeEventListener(OZEVENT_OPEN_ISLAND, &target);
+    listener.disconnect();
 
     EXPECT_EQ(recorder.values(OZEVENT_OPEN_ISLAND, "daoid"),
               (std::vector<std::string>{"2", "3", "4"}));

@@ -2,38 +2,51 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/OZEvents.h"
-#include "engine/NotificationCenter.h"
+#include "engine/Connection.h"
 
 namespace {
 
 constexpr const char* kEvent = "TEST_EVENT_BUS";
 constexpr const char* kOther = "TEST_EVENT_BUS_OTHER";
 
+using engine::Connection;
+
 class OZEventBusTest : public ::testing::Test {
   protected:
-    void TearDown() override {
-        for (void* target :
-             {static_cast<void*>(&a), static_cast<void*>(&b), static_cast<void*>(&c)}) {
-            engine::NotificationCenter::getInstance().removeAllObservers(target);
-        }
-    }
     // Listeners note their letter in `calls`.
-    void listen(int& target, const char* letter, const char* name = kEvent) {
-        OZEventBus::addEventListener(name, &target,
-                                     [this, letter](engine::Ref*) { calls += letter; });
+    [[nodiscard]] Connection listen(const char* letter, const char* name = kEvent) {
+        return OZEventBus::addEventListener(name,
+                                            [this, letter](engine::Ref*) { calls += letter; });
     }
 
-    int a = 0, b = 0, c = 0;
     std::string calls;
+    // Last, so the subscriptions end before `calls` goes.
+    Connection a, b, c;
+};
+
+// A listener that owns its subscription and reads its own member when
+// called: a call after its death is a use of freed memory.
+class Listener {
+  public:
+    Listener(std::string& calls, std::string letter) : _calls(calls), _letter(std::move(letter)) {
+        _connection =
+            OZEventBus::addEventListener(kEvent, [this](engine::Ref*) { _calls += _letter; });
+    }
+
+  private:
+    std::string& _calls;
+    std::string _letter;
+    Connection _connection;
 };
 
 TEST_F(OZEventBusTest, RecordCarriesNameAndPayloadOnlyWhenGiven) {
     std::vector<engine::Value> records;
-    OZEventBus::addEventListener(kEvent, &a, [&](engine::Ref* record) {
+    a = OZEventBus::addEventListener(kEvent, [&](engine::Ref* record) {
         auto* object = dynamic_cast<engine::ValueObject*>(record);
         ASSERT_NE(object, nullptr);
         records.push_back(object->getValue());
@@ -54,12 +67,12 @@ TEST_F(OZEventBusTest, HelpersReadRecords) {
     std::string name, coin;
     int level = -1;
     bool emptyWithoutPayload = false;
-    OZEventBus::addEventListener(kEvent, &a, [&](engine::Ref* record) {
+    a = OZEventBus::addEventListener(kEvent, [&](engine::Ref* record) {
         name = OZEventBus::nameOf(record);
         coin = OZEventBus::payloadText(record, "coin");
         level = OZEventBus::payloadInt(record, "level");
     });
-    OZEventBus::addEventListener(kOther, &a, [&](engine::Ref* record) {
+    b = OZEventBus::addEventListener(kOther, [&](engine::Ref* record) {
         emptyWithoutPayload = OZEventBus::payloadOf(record).empty();
     });
 
@@ -78,40 +91,55 @@ TEST_F(OZEventBusTest, HelpersReadRecords) {
 
 TEST_F(OZEventBusTest, ObjectPayloadIsPostedAsItsMap) {
     engine::ValueMap seen;
-    OZEventBus::addEventListener(
-        kEvent, &a, [&](engine::Ref* record) { seen = OZEventBus::payloadOf(record); });
+    a = OZEventBus::addEventListener(
+        kEvent, [&](engine::Ref* record) { seen = OZEventBus::payloadOf(record); });
     engine::RefPtr<engine::ValueObject> object =
         engine::ValueObject::create(engine::Value(engine::ValueMap{{"tid", "4"}}));
     OZEventBus::dispatchEvent(kEvent, static_cast<engine::Ref*>(object.get()));
     EXPECT_EQ(seen, (engine::ValueMap{{"tid", "4"}}));
 }
 
-TEST_F(OZEventBusTest, ReRegisteringReplacesTheHandler) {
-    listen(a, "1");
-    listen(a, "2");
+TEST_F(OZEventBusTest, AConnectionGivenANewHandlerReplacesTheOld) {
+    a = listen("1");
+    a = listen("2");
     OZEventBus::dispatchEvent(kEvent);
     EXPECT_EQ(calls, "2");
 }
 
-TEST_F(OZEventBusTest, ListenersRunInRegistrationOrderAndRemovalIsPerTargetAndName) {
-    listen(a, "a");
-    listen(b, "b");
-    listen(c, "c");
-    listen(b, "B", kOther);
-    OZEventBus::removeEventListener(kEvent, &b);
-    OZEventBus::removeEventListener(kEvent, &b);  // not registered any more: nothing happens
-    OZEventBus::removeEventListener("NOBODY_LISTENS", &c);
+TEST_F(OZEventBusTest, ListenersRunInRegistrationOrderAndEndingOneLeavesTheOthers) {
+    a = listen("a");
+    b = listen("b");
+    c = listen("c");
+    Connection bOther = listen("B", kOther);
+    b.disconnect();
+    b.disconnect();  // ended already: nothing happens
     OZEventBus::dispatchEvent(kEvent);
     OZEventBus::dispatchEvent(kOther);
     OZEventBus::dispatchEvent("NOBODY_LISTENS");
     EXPECT_EQ(calls, "acB");
 }
 
+TEST_F(OZEventBusTest, AListenerThatGoesIsNotCalledAgainEvenDuringAPost) {
+    auto early = std::make_unique<Listener>(calls, "e");
+    std::unique_ptr<Listener> late;
+    a = OZEventBus::addEventListener(kEvent, [&](engine::Ref*) {
+        calls += "a";
+        early.reset();  // already called in this post
+        late.reset();   // still to come in this post
+    });
+    late = std::make_unique<Listener>(calls, "l");
+    b = listen("b");
+    OZEventBus::dispatchEvent(kEvent);
+    EXPECT_EQ(calls, "eab");
+    OZEventBus::dispatchEvent(kEvent);
+    EXPECT_EQ(calls, "eabab");
+}
+
 TEST_F(OZEventBusTest, ListenerAddedDuringAPostIsHeardFromTheNextPost) {
     bool added = false;
-    OZEventBus::addEventListener(kEvent, &a, [this, &added](engine::Ref*) {
+    a = OZEventBus::addEventListener(kEvent, [this, &added](engine::Ref*) {
         calls += "a";
-        if (!added) listen(b, "b");
+        if (!added) b = listen("b");
         added = true;
     });
     OZEventBus::dispatchEvent(kEvent);
@@ -121,30 +149,30 @@ TEST_F(OZEventBusTest, ListenerAddedDuringAPostIsHeardFromTheNextPost) {
 }
 
 TEST_F(OZEventBusTest, ListenerRemovedDuringAPostIsNotCalled) {
-    OZEventBus::addEventListener(kEvent, &a, [this](engine::Ref*) {
+    a = OZEventBus::addEventListener(kEvent, [this](engine::Ref*) {
         calls += "a";
-        OZEventBus::removeEventListener(kEvent, &b);
+        b.disconnect();
     });
-    listen(b, "b");
-    listen(c, "c");
+    b = listen("b");
+    c = listen("c");
     OZEventBus::dispatchEvent(kEvent);
     EXPECT_EQ(calls, "ac");
 }
 
 TEST_F(OZEventBusTest, NestedPostsRunToCompletionFirst) {
-    OZEventBus::addEventListener(kEvent, &a, [this](engine::Ref*) {
+    a = OZEventBus::addEventListener(kEvent, [this](engine::Ref*) {
         calls += "[";
         OZEventBus::dispatchEvent(kOther);
         calls += "]";
     });
-    listen(b, "o", kOther);
-    listen(c, "c");
+    b = listen("o", kOther);
+    c = listen("c");
     OZEventBus::dispatchEvent(kEvent);
     EXPECT_EQ(calls, "[o]c");
 }
 
 TEST_F(OZEventBusTest, NamesCompareExactly) {
-    listen(a, "a", OZEVENT_CATCH_FISH);
+    a = listen("a", OZEVENT_CATCH_FISH);
     OZEventBus::dispatchEvent("ozevent_catch_fish");
     OZEventBus::dispatchEvent(OZEVENT_CATCH_FISH_BY_MAGIC_OR_LASTER);
     EXPECT_EQ(calls, "");

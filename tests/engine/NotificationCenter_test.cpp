@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/Value.h"
 
+using engine::Connection;
 using engine::NotificationCenter;
 using engine::Ref;
 
@@ -17,18 +19,35 @@ class NotificationCenterTest : public ::testing::Test {
   protected:
     NotificationCenter center;
     std::vector<std::string> calls;
-    int a = 0, b = 0, c = 0;  // addresses used as targets
 
     engine::NotificationHandler record(const std::string& label) {
         return [this, label](Ref*) { calls.push_back(label); };
     }
 };
 
+// Listens to two names through the connections it owns; its handlers read
+// its own members, so a call after its death is a use of freed memory.
+class Observer {
+  public:
+    Observer(NotificationCenter& center, std::vector<std::string>& calls, std::string label)
+        : _calls(calls), _label(std::move(label)) {
+        for (const char* name : {"go", "other"}) {
+            _connections.push_back(center.addObserver(
+                name, [this, name](Ref*) { _calls.push_back(_label + " " + name); }));
+        }
+    }
+
+  private:
+    std::vector<std::string>& _calls;
+    std::string _label;
+    std::vector<Connection> _connections;
+};
+
 TEST_F(NotificationCenterTest, CallsInRegistrationOrderAndOnlyMatchingNames) {
-    center.addObserver(&b, "go", record("b"));
-    center.addObserver(&a, "go", record("a"));
-    center.addObserver(&c, "stop", record("c"));
-    center.addObserver(&c, "go", record("c"));
+    Connection b = center.addObserver("go", record("b"));
+    Connection a = center.addObserver("go", record("a"));
+    Connection cStop = center.addObserver("stop", record("c"));
+    Connection cGo = center.addObserver("go", record("c"));
     center.postNotification("go");
     EXPECT_EQ(calls, (std::vector<std::string>{"b", "a", "c"}));
     calls.clear();
@@ -36,19 +55,35 @@ TEST_F(NotificationCenterTest, CallsInRegistrationOrderAndOnlyMatchingNames) {
     EXPECT_TRUE(calls.empty());
 }
 
-TEST_F(NotificationCenterTest, AddingAgainKeepsTheFirstRegistration) {
-    center.addObserver(&a, "go", record("first"));
-    center.addObserver(&b, "go", record("b"));
-    center.addObserver(&a, "go", record("second"));
+TEST_F(NotificationCenterTest, AConnectionGivenANewRegistrationEndsItsOldOne) {
+    Connection a = center.addObserver("go", record("first"));
+    Connection b = center.addObserver("go", record("b"));
+    a = center.addObserver("go", record("second"));
     EXPECT_EQ(center.observerCount(), 2u);
     center.postNotification("go");
-    EXPECT_EQ(calls, (std::vector<std::string>{"first", "b"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"b", "second"}));
+}
+
+TEST_F(NotificationCenterTest, DroppingTheConnectionEndsTheRegistration) {
+    {
+        Connection scoped = center.addObserver("go", record("scoped"));
+        Connection moved = std::move(scoped);
+        EXPECT_FALSE(scoped.connected());
+        EXPECT_TRUE(moved.connected());
+        center.postNotification("go");
+    }
+    EXPECT_EQ(center.observerCount(), 0u);
+    center.postNotification("go");
+    EXPECT_EQ(calls, std::vector<std::string>{"scoped"});
+    EXPECT_FALSE(center.addObserver("go", nullptr).connected()) << "no handler, no registration";
+    EXPECT_EQ(center.observerCount(), 0u);
 }
 
 TEST_F(NotificationCenterTest, AddedDuringPostWaitsForTheNextPost) {
-    center.addObserver(&a, "go", [&](Ref*) {
+    Connection b;
+    Connection a = center.addObserver("go", [&](Ref*) {
         calls.push_back("a");
-        center.addObserver(&b, "go", record("b"));
+        if (!b.connected()) b = center.addObserver("go", record("b"));
     });
     center.postNotification("go");
     EXPECT_EQ(calls, (std::vector<std::string>{"a"}));
@@ -57,81 +92,102 @@ TEST_F(NotificationCenterTest, AddedDuringPostWaitsForTheNextPost) {
 }
 
 TEST_F(NotificationCenterTest, RemovedDuringPostIsNotCalledForTheRestOfIt) {
-    center.addObserver(&a, "go", [&](Ref*) {
+    Connection a, b;
+    a = center.addObserver("go", [&](Ref*) {
         calls.push_back("a");
-        center.removeObserver(&a, "go");  // itself
-        center.removeObserver(&b, "go");  // a later one
+        a.disconnect();  // itself
+        b.disconnect();  // a later one
     });
-    center.addObserver(&b, "go", record("b"));
-    center.addObserver(&c, "go", record("c"));
+    b = center.addObserver("go", record("b"));
+    Connection c = center.addObserver("go", record("c"));
     center.postNotification("go");
     EXPECT_EQ(calls, (std::vector<std::string>{"a", "c"}));
-    EXPECT_FALSE(center.hasObserver(&a, "go"));
-    EXPECT_FALSE(center.hasObserver(&b, "go"));
+    EXPECT_FALSE(a.connected());
+    EXPECT_FALSE(b.connected());
     calls.clear();
     center.postNotification("go");
     EXPECT_EQ(calls, (std::vector<std::string>{"c"}));
 }
 
 TEST_F(NotificationCenterTest, RemovedAndReaddedDuringPostWaitsForTheNextPost) {
-    center.addObserver(&a, "go", [&](Ref*) {
+    Connection b;
+    Connection a = center.addObserver("go", [&](Ref*) {
         calls.push_back("a");
         if (calls.size() > 1) return;  // swap b only during the first post
-        center.removeObserver(&b, "go");
-        center.addObserver(&b, "go", record("new b"));
+        b = center.addObserver("go", record("new b"));
     });
-    center.addObserver(&b, "go", record("old b"));
+    b = center.addObserver("go", record("old b"));
     center.postNotification("go");
     EXPECT_EQ(calls, (std::vector<std::string>{"a"}));
     center.postNotification("go");
     EXPECT_EQ(calls, (std::vector<std::string>{"a", "a", "new b"}));
 }
 
-TEST_F(NotificationCenterTest, RemoveAllDuringPostSkipsEveryRegistrationOfTheTarget) {
-    center.addObserver(&a, "go", [&](Ref*) {
+TEST_F(NotificationCenterTest, AnObserverDestroyedDuringAPostIsNotCalledAfterwards) {
+    auto doomed = std::make_unique<Observer>(center, calls, "doomed");
+    Connection a = center.addObserver("go", [&](Ref*) {
         calls.push_back("a");
-        EXPECT_EQ(center.removeAllObservers(&b), 2);
+        doomed.reset();
     });
-    center.addObserver(&b, "go", record("b go"));
-    center.addObserver(&b, "other", record("b other"));
+    auto later = std::make_unique<Observer>(center, calls, "later");
+    // "doomed go" was called before "a": only the first post hears it.
     center.postNotification("go");
     center.postNotification("other");
-    EXPECT_EQ(calls, (std::vector<std::string>{"a"}));
-    EXPECT_EQ(center.removeAllObservers(&b), 0);
+    EXPECT_EQ(calls, (std::vector<std::string>{"doomed go", "a", "later go", "later other"}));
+    EXPECT_EQ(center.observerCount(), 3u);
+}
+
+TEST_F(NotificationCenterTest, AnObserverDestroyedByAnEarlierHandlerIsSkipped) {
+    std::unique_ptr<Observer> doomed;
+    Connection a = center.addObserver("go", [&](Ref*) {
+        calls.push_back("a");
+        doomed.reset();
+    });
+    doomed = std::make_unique<Observer>(center, calls, "doomed");
+    center.postNotification("go");
+    EXPECT_EQ(calls, std::vector<std::string>{"a"});
 }
 
 TEST_F(NotificationCenterTest, NestedPostsRunToCompletion) {
-    center.addObserver(&a, "outer", [&](Ref*) {
+    Connection a = center.addObserver("outer", [&](Ref*) {
         calls.push_back("outer a");
         center.postNotification("inner");
         calls.push_back("outer a done");
     });
-    center.addObserver(&b, "inner", record("inner b"));
-    center.addObserver(&c, "outer", record("outer c"));
+    Connection b = center.addObserver("inner", record("inner b"));
+    Connection c = center.addObserver("outer", record("outer c"));
     center.postNotification("outer");
     EXPECT_EQ(calls, (std::vector<std::string>{"outer a", "inner b", "outer a done", "outer c"}));
 }
 
-TEST_F(NotificationCenterTest, RemovingMissingRegistrationsDoesNothing) {
-    center.addObserver(&a, "go", record("a"));
-    center.removeObserver(&b, "go");
-    center.removeObserver(&a, "other");
-    EXPECT_EQ(center.removeAllObservers(&c), 0);
-    center.removeObserver(&a, "go");
-    center.removeObserver(&a, "go");
+TEST_F(NotificationCenterTest, EndingAConnectionTwiceOrAfterItsCentreDoesNothing) {
+    Connection a = center.addObserver("go", record("a"));
+    Connection none;
+    none.disconnect();
+    a.disconnect();
+    a.disconnect();
     EXPECT_EQ(center.observerCount(), 0u);
-    center.addObserver(&a, "go", record("again"));
+    a = center.addObserver("go", record("again"));
     center.postNotification("go");
     EXPECT_EQ(calls, (std::vector<std::string>{"again"}));
+
+    Connection outlives;
+    {
+        NotificationCenter local;
+        outlives = local.addObserver("go", record("local"));
+        EXPECT_TRUE(outlives.connected());
+    }
+    EXPECT_FALSE(outlives.connected());
+    outlives.disconnect();
 }
 
 TEST_F(NotificationCenterTest, FilterAndPayload) {
     engine::RefPtr<engine::ValueObject> mine = engine::ValueObject::create(engine::Value(1));
     engine::RefPtr<engine::ValueObject> other = engine::ValueObject::create(engine::Value(2));
     std::vector<int> seen;
-    center.addObserver(
-        &a, "go", [&](Ref*) { calls.push_back("filtered"); }, mine.get());
-    center.addObserver(&b, "go", [&](Ref* object) {
+    Connection a = center.addObserver(
+        "go", [&](Ref*) { calls.push_back("filtered"); }, mine.get());
+    Connection b = center.addObserver("go", [&](Ref* object) {
         seen.push_back(object ? static_cast<engine::ValueObject*>(object)->getValue().asInt() : 0);
     });
     center.postNotification("go", other.get());

@@ -35,18 +35,21 @@ class BusLog {
   public:
     explicit BusLog(std::vector<std::string> names) {
         for (const std::string& name : names) {
-            OZEventBus::addEventListener(name, this, [this, name](engine::Ref* record) {
-                events.emplace_back(name, OZEventBus::payloadOf(record));
-            });
+            _connections.push_back(
+                OZEventBus::addEventListener(name, [this, name](engine::Ref* record) {
+                    events.emplace_back(name, OZEventBus::payloadOf(record));
+                }));
         }
     }
-    ~BusLog() { OZEventBus::removeAllEventListeners(this); }
     std::vector<std::string> names() const {
         std::vector<std::string> out;
         for (const auto& event : events) out.push_back(event.first);
         return out;
     }
     std::vector<std::pair<std::string, ValueMap>> events;
+
+  private:
+    std::vector<engine::Connection> _connections;
 };
 
 class MissionScreenTest : public PanelTest {

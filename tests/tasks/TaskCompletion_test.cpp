@@ -172,12 +172,12 @@ TEST_F(TaskCompletionTest, AChainOfRewardsCompletesEachTaskOnceInOrderWithoutNes
     // The stack depth at each announcement: a completion nested in the one
     // before would sit deeper by its whole call chain.
     std::vector<const char*> frames;
-    char anchor = 0;
-    OZEventBus::addEventListener(OZEVENT_TASK_COMPLETE, &anchor, [&frames](engine::Ref*) {
-        frames.push_back(static_cast<const char*>(__builtin_frame_address(0)));
-    });
+    engine::Connection depths =
+        OZEventBus::addEventListener(OZEVENT_TASK_COMPLETE, [&frames](engine::Ref*) {
+            frames.push_back(static_cast<const char*>(__builtin_frame_address(0)));
+        });
     setGold(1000);
-    OZEventBus::removeAllEventListeners(&anchor);
+    depths.disconnect();
 
     std::vector<int> expected;
     for (int i = 0; i < kChain; ++i) expected.push_back(i);

@@ -42,12 +42,12 @@ class EventLog {
   public:
     explicit EventLog(std::vector<std::string> names) : _names(std::move(names)) {
         for (const std::string& name : _names) {
-            OZEventBus::addEventListener(name, this, [this, name](engine::Ref* record) {
-                _events.emplace_back(name, OZEventBus::payloadOf(record));
-            });
+            _connections[name] =
+                OZEventBus::addEventListener(name, [this, name](engine::Ref* record) {
+                    _events.emplace_back(name, OZEventBus::payloadOf(record));
+                });
         }
     }
-    ~EventLog() { OZEventBus::removeAllEventListeners(this); }
     EventLog(const EventLog&) = delete;
     EventLog& operator=(const EventLog&) = delete;
 
@@ -69,6 +69,7 @@ class EventLog {
   private:
     std::vector<std::string> _names;
     std::vector<std::pair<std::string, engine::ValueMap>> _events;
+    std::map<std::string, engine::Connection> _connections;  // one per name
 };
 
 class TaskSystemTest : public ::testing::Test {

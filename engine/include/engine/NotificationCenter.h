@@ -1,20 +1,21 @@
 #pragma once
 // Process-wide named notifications. Main thread only.
 //
+// - An observer is registered for as long as the Connection returned to it
+//   is kept (Connection.h): the observer owns it, so an observer that is
+//   destroyed is never called again, even in the middle of a post.
 // - Registrations are called in the order they were made.
 // - A post walks a snapshot taken when it starts: a registration added
 //   during the post is first called by a later post; one removed during the
 //   post is not called for the rest of it.
-// - At most one registration per (target, name): adding again keeps the
-//   first one.
 // - Posting is synchronous; nested posts run to completion.
-// - Removing a registration that does not exist does nothing.
 
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/Connection.h"
 #include "engine/Ref.h"
 
 namespace engine {
@@ -22,28 +23,36 @@ namespace engine {
 using NotificationHandler = std::function<void(Ref* object)>;
 
 class NotificationCenter {
-public:
+  public:
+    NotificationCenter() = default;
+    NotificationCenter(const NotificationCenter&) = delete;
+    NotificationCenter& operator=(const NotificationCenter&) = delete;
+    ~NotificationCenter();
+
     static NotificationCenter& getInstance();
 
-    /// `target` is not owned and only identifies the registration. With a
-    /// non-null `filter` the handler only hears posts whose object is it.
-    void addObserver(void* target, const std::string& name, NotificationHandler handler,
-                     Ref* filter = nullptr);
-    void removeObserver(void* target, const std::string& name);
-    /// Removes every registration of target; returns how many.
-    int removeAllObservers(void* target);
-    bool hasObserver(void* target, const std::string& name) const;
+    /// Calls handler for every post of name until the connection ends. With a
+    /// non-null `filter` the handler only hears posts whose object is it (the
+    /// filter is compared, not owned). A null handler registers nothing.
+    [[nodiscard]] Connection addObserver(const std::string& name, NotificationHandler handler,
+                                         Ref* filter = nullptr);
     void postNotification(const std::string& name, Ref* object = nullptr);
+    /// Registrations in place, for every name.
     size_t observerCount() const;
 
-private:
-    struct Registration {
-        void* target;
+  private:
+    struct Registration : Connection::Slot {
+        NotificationCenter* center = nullptr;
         std::string name;
         NotificationHandler handler;
-        Ref* filter;
+        Ref* filter = nullptr;
         bool removed = false;
+
+        void disconnect() override;
+        bool connected() const override { return !removed; }
     };
+    void remove(const Registration* registration);
+
     std::vector<std::shared_ptr<Registration>> _registrations;
 };
 

@@ -9,47 +9,42 @@ NotificationCenter& NotificationCenter::getInstance() {
     return center;
 }
 
-void NotificationCenter::addObserver(void* target, const std::string& name,
-                                     NotificationHandler handler, Ref* filter) {
-    if (!handler || hasObserver(target, name)) return;
+NotificationCenter::~NotificationCenter() {
+    // Handlers destroyed with their registrations may end other
+    // connections; those find nothing left to remove.
+    for (const std::shared_ptr<Registration>& r : _registrations) r->removed = true;
+    std::vector<std::shared_ptr<Registration>> gone;
+    gone.swap(_registrations);
+}
+
+Connection NotificationCenter::addObserver(const std::string& name, NotificationHandler handler,
+                                           Ref* filter) {
+    if (!handler) return Connection();
     auto registration = std::make_shared<Registration>();
-    registration->target = target;
+    registration->center = this;
     registration->name = name;
     registration->handler = std::move(handler);
     registration->filter = filter;
+    Connection connection{std::weak_ptr<Connection::Slot>(registration)};
     _registrations.push_back(std::move(registration));
+    return connection;
 }
 
-void NotificationCenter::removeObserver(void* target, const std::string& name) {
-    for (auto it = _registrations.begin(); it != _registrations.end(); ++it) {
-        if ((*it)->target == target && (*it)->name == name) {
-            // A post in progress may still hold it in its snapshot; the flag
-            // tells that post to skip it.
-            (*it)->removed = true;
-            _registrations.erase(it);
-            return;
-        }
-    }
+void NotificationCenter::Registration::disconnect() {
+    if (!removed) center->remove(this);
 }
 
-int NotificationCenter::removeAllObservers(void* target) {
-    int removed = 0;
-    auto it = std::remove_if(_registrations.begin(), _registrations.end(),
-                             [&](const std::shared_ptr<Registration>& r) {
-                                 if (r->target != target) return false;
-                                 r->removed = true;
-                                 ++removed;
-                                 return true;
-                             });
-    _registrations.erase(it, _registrations.end());
-    return removed;
-}
-
-bool NotificationCenter::hasObserver(void* target, const std::string& name) const {
-    return std::any_of(_registrations.begin(), _registrations.end(),
-                       [&](const std::shared_ptr<Registration>& r) {
-                           return r->target == target && r->name == name;
-                       });
+void NotificationCenter::remove(const Registration* registration) {
+    auto it = std::find_if(
+        _registrations.begin(), _registrations.end(),
+        [&](const std::shared_ptr<Registration>& r) { return r.get() == registration; });
+    if (it == _registrations.end()) return;
+    // A post in progress may still hold it in its snapshot; the flag tells
+    // that post to skip it. The handler is destroyed only once the list is
+    // whole again, since its captures may end other connections.
+    std::shared_ptr<Registration> keep = std::move(*it);
+    keep->removed = true;
+    _registrations.erase(it);
 }
 
 void NotificationCenter::postNotification(const std::string& name, Ref* object) {

@@ -38,7 +38,8 @@ namespace {
 // What the recorded notifications looked like: "NAME[:value]@main" or
 // "...@other", comma separated.
 std::string g_notices;
-int g_recorderTarget;
+// The recording's subscriptions; a new recording replaces them.
+std::vector<engine::Connection> g_recording;
 
 void record(const char* name, engine::Ref* object) {
     std::string entry = name;
@@ -124,10 +125,10 @@ JNIEXPORT void JNICALL Java_com_ozmari_fish_TestProbe_nativeTestGoPlay(JNIEnv*, 
 
 JNIEXPORT void JNICALL Java_com_ozmari_fish_TestProbe_nativeTestStartRecording(JNIEnv*, jclass) {
     engine::NotificationCenter& centre = engine::NotificationCenter::getInstance();
+    g_recording.clear();
     for (const char* name : {K_USER_MONEY_OBSERVER, K_USER_MAGIC_OBSERVER}) {
-        centre.removeObserver(&g_recorderTarget, name);
-        centre.addObserver(&g_recorderTarget, name,
-                           [name](engine::Ref* object) { record(name, object); });
+        g_recording.push_back(
+            centre.addObserver(name, [name](engine::Ref* object) { record(name, object); }));
     }
     g_notices.clear();
 }
