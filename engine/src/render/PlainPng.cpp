@@ -157,10 +157,36 @@ bool decode(const uint8_t* bytes, size_t size, Output output,
     const size_t channels = size_t(layout.channels);
     const size_t rowBytes = width * channels;
     const size_t stride = rowBytes + 1;  // each row starts with its filter type
-    std::unique_ptr<uint8_t[]> raw(new (std::nothrow) uint8_t[stride * height]);
     std::unique_ptr<libdeflate_decompressor, DecompressorFree> inflater(
         libdeflate_alloc_decompressor());
-    if (!raw || !inflater) return false;
+    if (!inflater) return false;
+
+    if (output == Output::Rgba && channels == 4) {
+        // One buffer: each row's filter is undone into the row's place in
+        // the picture, which lies at or before its inflated bytes (a row
+        // loses its filter byte), so nothing still to be read is written.
+        std::vector<uint8_t> pixels(stride * height);
+        if (libdeflate_zlib_decompress(inflater.get(), layout.data, layout.dataSize,
+                                       pixels.data(), pixels.size(),
+                                       nullptr) != LIBDEFLATE_SUCCESS) {
+            return false;
+        }
+        const std::vector<uint8_t> zeros(rowBytes, 0);
+        for (size_t y = 0; y < height; ++y) {
+            uint8_t* out = pixels.data() + y * rowBytes;
+            const uint8_t* prior = y ? out - rowBytes : zeros.data();
+            const uint8_t* row = pixels.data() + y * stride;
+            if (!unfilterRow<1>(row[0], row + 1, prior, out, rowBytes, 4)) return false;
+        }
+        pixels.resize(width * height * 4);
+        decoded.width = int(width);
+        decoded.height = int(height);
+        decoded.pixels = std::move(pixels);
+        return true;
+    }
+
+    std::unique_ptr<uint8_t[]> raw(new (std::nothrow) uint8_t[stride * height]);
+    if (!raw) return false;
     if (libdeflate_zlib_decompress(inflater.get(), layout.data, layout.dataSize, raw.get(),
                                    stride * height, nullptr) != LIBDEFLATE_SUCCESS) {
         return false;
@@ -186,28 +212,20 @@ bool decode(const uint8_t* bytes, size_t size, Output output,
             }
         }
     } else {
+        // RGB: undone in place (the row above stays in the buffer), then
+        // spread to four bytes a pixel.
         pixels.resize(width * height * 4);
         const std::vector<uint8_t> zeros(rowBytes, 0);
         for (size_t y = 0; y < height; ++y) {
             uint8_t* row = raw.get() + y * stride;
-            if (channels == 4) {
-                const uint8_t* prior = y ? pixels.data() + (y - 1) * rowBytes : zeros.data();
-                if (!unfilterRow<1>(row[0], row + 1, prior, pixels.data() + y * rowBytes,
-                                    rowBytes, 4)) {
-                    return false;
-                }
-            } else {
-                // Undone in place (the row above stays in the buffer), then
-                // spread to four bytes a pixel.
-                const uint8_t* prior = y ? raw.get() + (y - 1) * stride + 1 : zeros.data();
-                if (!unfilterRow<1>(row[0], row + 1, prior, row + 1, rowBytes, 3)) return false;
-                uint8_t* out = pixels.data() + y * width * 4;
-                for (size_t x = 0; x < width; ++x) {
-                    out[x * 4 + 0] = row[1 + x * 3 + 0];
-                    out[x * 4 + 1] = row[1 + x * 3 + 1];
-                    out[x * 4 + 2] = row[1 + x * 3 + 2];
-                    out[x * 4 + 3] = 255;
-                }
+            const uint8_t* prior = y ? raw.get() + (y - 1) * stride + 1 : zeros.data();
+            if (!unfilterRow<1>(row[0], row + 1, prior, row + 1, rowBytes, 3)) return false;
+            uint8_t* out = pixels.data() + y * width * 4;
+            for (size_t x = 0; x < width; ++x) {
+                out[x * 4 + 0] = row[1 + x * 3 + 0];
+                out[x * 4 + 1] = row[1 + x * 3 + 1];
+                out[x * 4 + 2] = row[1 + x * 3 + 2];
+                out[x * 4 + 3] = 255;
             }
         }
     }
