@@ -122,7 +122,8 @@ summary "game peak MB" "${games[@]}"
 summary "anchor peak MB" "${anchors[@]}"
 summary "game's share MB (goal <= 60)" "${shares[@]}"
 echo "game resident MB by wall minute (run $runs):"
-awk '$2 % 60 == 0 { printf "  %3d min %6.1f MB (anchor %.1f)\n", $2 / 60, $3, $4 }' "$work/curve$runs"
+awk '{ m = int($2 / 60) } !(m in seen) { seen[m] = 1
+  printf "  %3d min %6.1f MB (anchor %.1f)\n", m, $3, $4 }' "$work/curve$runs"
 tail -1 "$work/curve$runs" | awk '{ printf "  end %4d s %6.1f MB (anchor %.1f)\n", $2, $3, $4 }'
 if [ -n "$curve" ]; then
   cat "$work"/curve* > "$curve"
