@@ -21,6 +21,7 @@
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/SDLRenderer.h"
+#include "screens/OZScreenLayout.h"
 #include "support/FaultyRenderer.h"
 #include "support/PixelAgreement.h"
 #include "support/TestPaths.h"
@@ -100,7 +101,7 @@ TEST_P(GalleryRenderers, EveryStateAgreesWithTheSoftwareRenderer) {
                       const std::vector<uint8_t>& reference) {
             const PixelAgreement agreement =
                 compareFrames(readFrame(gles), reference, static_cast<int>(size.width),
-                              kRendererTolerance, coral::test::samplingRadius());
+                              kRendererTolerance, coral::test::samplingRadius(OZScreenLayout::uiScale()));
             std::printf("renderers agree: %-28s %s %.3f%%\n", state.c_str(),
                         sizeName(size).c_str(), agreement.share * 100.0);
             EXPECT_GE(agreement.share, kRendererAgreement)
@@ -115,47 +116,61 @@ INSTANTIATE_TEST_SUITE_P(Sizes, GalleryRenderers,
                              return sizeName(info.param);
                          });
 
-TEST(GalleryRenderers, ADrawingFaultDoesNotPassTheComparison) {
+class GalleryRendererFaults : public ::testing::TestWithParam<engine::Size> {};
+
+TEST_P(GalleryRendererFaults, ADrawingFaultDoesNotPassTheComparison) {
     struct Case {
         std::string state;
         DrawingFault fault;
-        float shift;
     };
     const std::vector<Case> cases{
-        {"main-menu", DrawingFault::MissingSprite, 0},
-        {"main-menu", DrawingFault::AdditiveBlend, 0},
-        {"main-menu", DrawingFault::ShiftedLayer, 2},
-        {"play-crowded-sea", DrawingFault::MissingSprite, 0},
-        {"play-crowded-sea", DrawingFault::AdditiveBlend, 0},
-        {"play-crowded-sea", DrawingFault::ShiftedLayer, 2},
-        {"play-settings", DrawingFault::VertexColourLost, 0},
+        {"main-menu", DrawingFault::MissingSprite},
+        {"main-menu", DrawingFault::AdditiveBlend},
+        {"main-menu", DrawingFault::ShiftedLayer},
+        {"play-crowded-sea", DrawingFault::AdditiveBlend},
+        {"play-crowded-sea", DrawingFault::ShiftedLayer},
+        // Its largest sprite is the settings panel (a fish in the sea may
+        // be well under the 1 % the bar lets differ).
+        {"play-settings", DrawingFault::MissingSprite},
+        {"play-settings", DrawingFault::VertexColourLost},
     };
-    const engine::Size size(960, 640);
+    const engine::Size size = GetParam();
     size_t tried = 0;
     const std::vector<std::string> checked = checkGallery(
         size, {"main-menu", "play-crowded-sea", "play-settings"},
         [&](const std::string& state, engine::Renderer& gles,
             const std::vector<uint8_t>& reference) {
+            const int radius = coral::test::samplingRadius(OZScreenLayout::uiScale());
             const auto agreement = [&](const std::vector<uint8_t>& frame) {
                 return compareFrames(frame, reference, static_cast<int>(size.width),
-                                     kRendererTolerance, coral::test::samplingRadius());
+                                     kRendererTolerance, radius);
             };
             // Drawn right, the state passes ...
             const PixelAgreement right = agreement(readFrame(gles));
             EXPECT_GE(right.share, kRendererAgreement) << state << ": " << right.describe();
-            // ... and with any one of the faults it does not.
+            // ... and with any one of the faults it does not. A layer moved
+            // within the neighbourhood the comparison allows does pass.
+            const float shift = static_cast<float>(radius + 1);
             for (const Case& c : cases) {
                 if (c.state != state) continue;
                 ++tried;
-                coral::test::FaultyRenderer faulty(gles, c.fault, c.shift);
+                coral::test::FaultyRenderer faulty(gles, c.fault, shift);
                 const PixelAgreement wrong = agreement(drawWith(faulty));
                 EXPECT_LT(wrong.share, kRendererAgreement)
-                    << state << " with " << describe(c.fault, c.shift) << ": "
-                    << wrong.describe();
+                    << state << " " << sizeName(size) << " with " << describe(c.fault, shift)
+                    << ": " << wrong.describe();
             }
         });
     EXPECT_EQ(checked.size(), 3u);
     EXPECT_EQ(tried, cases.size());
 }
+
+// At 960x640 a texel is a pixel; at 1920x1080 the game draws 1.7 pixels to a
+// texel and the comparison looks two pixels around.
+INSTANTIATE_TEST_SUITE_P(Sizes, GalleryRendererFaults,
+                         ::testing::Values(engine::Size(960, 640), engine::Size(1920, 1080)),
+                         [](const ::testing::TestParamInfo<engine::Size>& info) {
+                             return sizeName(info.param);
+                         });
 
 }  // namespace

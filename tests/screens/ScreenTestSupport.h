@@ -232,7 +232,7 @@ class ScreenshotTest : public ScreenTest {
         ASSERT_TRUE(_software->readPixels(engine::Rect(0, 0, size.width, size.height), reference));
         const PixelAgreement agreement =
             compareFrames(frame, reference, static_cast<int>(size.width), kRendererTolerance,
-                          samplingRadius());
+                          samplingRadius(s()));
         EXPECT_GE(agreement.share, kRendererAgreement) << name << ": " << agreement.describe();
     }
 

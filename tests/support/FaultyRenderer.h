@@ -15,8 +15,8 @@ enum class DrawingFault {
     MissingSprite,
     /// Alpha blending done as additive blending.
     AdditiveBlend,
-    /// Everything after the first draw (the backdrop) moved right by a
-    /// number of pixels.
+    /// Everything after the first draw (the backdrop) moved right by
+    /// `shift` pixels.
     ShiftedLayer,
     /// Vertex colours (tint, opacity) ignored: every vertex drawn white.
     VertexColourLost,

@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "engine/Director.h"
 
 namespace coral::test {
 
@@ -97,10 +96,9 @@ PixelAgreement compareFrames(const std::vector<uint8_t>& frame,
     return result;
 }
 
-int samplingRadius() {
-    const engine::Director& director = engine::Director::getInstance();
-    const float scale = std::max(director.getScaleX(), director.getScaleY());
-    return std::max(1, static_cast<int>(std::lround(scale)));
+int samplingRadius(float contentScale) {
+    if (!(contentScale < 64.0f)) return 1;  // also NaN
+    return std::max(1, static_cast<int>(std::lround(contentScale)));
 }
 
 std::string PixelAgreement::describe() const {

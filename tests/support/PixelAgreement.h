@@ -40,9 +40,9 @@ PixelAgreement compareFrames(const std::vector<uint8_t>& frame,
                              const std::vector<uint8_t>& reference, int width, int tolerance,
                              int radius = 1);
 
-/// The neighbourhood compareFrames needs at the director's current fitting:
-/// one texel of a sprite drawn at design size, that is the output pixels per
-/// design pixel, rounded (at least 1).
-int samplingRadius();
+/// The neighbourhood compareFrames needs when pictures are drawn
+/// `contentScale` output pixels to a texel (the game's UI scale): one texel,
+/// rounded, at least one pixel.
+int samplingRadius(float contentScale);
 
 }  // namespace coral::test

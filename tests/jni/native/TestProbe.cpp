@@ -31,6 +31,7 @@
 #include "engine/EglPbuffer.h"
 #include "engine/SDLRenderer.h"
 #include "engine/Value.h"
+#include "screens/OZScreenLayout.h"
 #include "support/PixelAgreement.h"
 
 namespace {
@@ -103,7 +104,7 @@ JNIEXPORT jdouble JNICALL Java_com_ozmari_fish_TestProbe_nativeTestAgreementWith
     director.setRenderer(game);
     const coral::test::PixelAgreement agreement = coral::test::compareFrames(
         frame, reference, static_cast<int>(size.width), coral::test::kRendererTolerance,
-        coral::test::samplingRadius());
+        coral::test::samplingRadius(OZScreenLayout::uiScale()));
     engine::logInfo("test probe: GLES frame against software: %s", agreement.describe().c_str());
     return agreement.share;
 }
