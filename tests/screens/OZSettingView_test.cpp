@@ -41,6 +41,14 @@ class SettingPanelTest : public PanelTest {
         settings.reload();  // what the file holds
         return settings.getIntegerForKey(key, -1);
     }
+    void expectButtonsOnlyClick() {
+        for (size_t i = 0; i < 3; ++i) tap(button(i));
+        tap(view->getCloseMenu()->getChildren()[0]);
+        EXPECT_EQ(clickSounds(), 3) << "Close makes no sound";
+        EXPECT_EQ(view->getParent(), play);
+        EXPECT_EQ(runningLayer(), play);
+        EXPECT_TRUE(director().isPaused());
+    }
     void expectPanelClosedAndGameRunning() {
         EXPECT_EQ(view->getParent(), nullptr);
         EXPECT_FALSE(director().isPaused());
@@ -212,12 +220,15 @@ TEST_F(SettingPanelTest, AboutLeavesThePausedPanelOpenBeneath) {
 
 TEST_F(SettingPanelTest, WithoutADelegateTheButtonsOnlyClick) {
     view->setDelegate(nullptr);
-    for (size_t i = 0; i < 3; ++i) tap(button(i));
-    tap(view->getCloseMenu()->getChildren()[0]);
-    EXPECT_EQ(clickSounds(), 3) << "Close makes no sound";
-    EXPECT_EQ(view->getParent(), play);
-    EXPECT_EQ(runningLayer(), play);
-    EXPECT_TRUE(director().isPaused());
+    expectButtonsOnlyClick();
+}
+
+// The panel stays on screen, held by the play scene, after its controller
+// is gone: nobody told it, and it must not call the controller.
+TEST_F(SettingPanelTest, APanelWhoseControllerIsGoneOnlyClicks) {
+    controller = nullptr;
+    EXPECT_EQ(view->getDelegate(), nullptr);
+    expectButtonsOnlyClick();
 }
 
 TEST_F(SettingPanelTest, Screenshot) {
