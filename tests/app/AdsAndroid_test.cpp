@@ -143,8 +143,8 @@ TEST_P(CreditTableTest, Code91CreditsTheSameAsItsProductId) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Products, CreditTableTest, ::testing::ValuesIn(kCredits),
-                         [](const auto& info) {
-                             std::string name = info.param.productId;
+                         [](const auto& testInfo) {
+                             std::string name = testInfo.param.productId;
                              return name.substr(name.rfind('.') + 1);
                          });
 

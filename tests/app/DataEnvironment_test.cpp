@@ -638,7 +638,7 @@ TEST_P(LoadedValueTest, IsClampedToItsRangeAndLoggedWithItsKey) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Save, LoadedValueTest, ::testing::ValuesIn(kLoadedValues),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(DataEnvironmentTest, SoundSaveLoadsWithoutAWord) {
     data()->addGold(100);

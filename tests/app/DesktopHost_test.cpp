@@ -225,8 +225,8 @@ INSTANTIATE_TEST_SUITE_P(Products, DesktopSandboxTest,
                          ::testing::Values(SandboxCase{"com.fishing.glod3", 1300, 0, 0},
                                            SandboxCase{"com.fishing.glod6", 36000, 0, 0},
                                            SandboxCase{"com.fishing.magic2", 0, kMagicNet, 6}),
-                         [](const auto& info) {
-                             std::string name = info.param.productId;
+                         [](const auto& testInfo) {
+                             std::string name = testInfo.param.productId;
                              return name.substr(name.rfind('.') + 1);
                          });
 

@@ -198,7 +198,7 @@ TEST_P(OZTopPopupEntryTest, SlidesInStaysThreeSecondsAndSlidesOutTheSameSide) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Entries, OZTopPopupEntryTest, ::testing::ValuesIn(kEntries),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(OZTopPopupTest, EachQueuedNoticeChoosesItsSideWhenItStarts) {
     BannerHost host;

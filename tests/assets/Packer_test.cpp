@@ -58,7 +58,7 @@ INSTANTIATE_TEST_SUITE_P(
         PackCase{"tall_and_wide", {{200, 10}, {10, 200}, {50, 50}, {200, 10}, {10, 200}}, 256},
         PackCase{"exactly_full", {{96, 96}, {96, 96}, {96, 96}, {96, 96}}, 2 + 2 * 98},
         PackCase{"mixed", mixed(), 1024}),
-    [](const testing::TestParamInfo<PackCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<PackCase>& testInfo) { return testInfo.param.name; });
 
 TEST(PackAll, RefusesWhatCannotFit) {
     EXPECT_FALSE(art::packAll({{300, 10}}, 256, 256, 2).has_value());

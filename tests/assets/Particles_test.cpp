@@ -93,8 +93,8 @@ TEST_P(Emitter, TextureIsAShippedImageFile) {
 INSTANTIATE_TEST_SUITE_P(Files, Emitter,
                          testing::Values("huanpao02.plist", "goldlizi.plist",
                                          "kaibaoxiang02.plist"),
-                         [](const testing::TestParamInfo<std::string>& info) {
-                             return info.param.substr(0, info.param.find('.'));
+                         [](const testing::TestParamInfo<std::string>& testInfo) {
+                             return testInfo.param.substr(0, testInfo.param.find('.'));
                          });
 
 }  // namespace

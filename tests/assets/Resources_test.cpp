@@ -69,8 +69,8 @@ TEST_P(RequiredNames, ExistAsWhatTheyMustBe) {
 INSTANTIATE_TEST_SUITE_P(Kinds, RequiredNames,
                          testing::Values("sheet", "frame", "frame-or-image", "image", "particle",
                                          "sound", "data", "textkey"),
-                         [](const testing::TestParamInfo<std::string>& info) {
-                             std::string n = info.param;
+                         [](const testing::TestParamInfo<std::string>& testInfo) {
+                             std::string n = testInfo.param;
                              for (char& c : n) c = c == '-' ? '_' : c;
                              return n;
                          });

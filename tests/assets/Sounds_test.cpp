@@ -136,8 +136,8 @@ TEST_P(Sound, DecodesAudiblyWithTheRightLength) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, Sound, testing::ValuesIn(kSounds),
-                         [](const testing::TestParamInfo<SoundCase>& info) {
-                             std::string n = info.param.name;
+                         [](const testing::TestParamInfo<SoundCase>& testInfo) {
+                             std::string n = testInfo.param.name;
                              for (char& ch : n)
                                  ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
                              return n;

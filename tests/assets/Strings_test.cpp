@@ -71,8 +71,8 @@ TEST_P(StringFormats, TakeExactlyTheGamesArgumentsInOrder) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, StringFormats, testing::ValuesIn(kFormats),
-                         [](const testing::TestParamInfo<FormatCase>& info) {
-                             return std::string(info.param.key);
+                         [](const testing::TestParamInfo<FormatCase>& testInfo) {
+                             return std::string(testInfo.param.key);
                          });
 
 TEST(Strings, ConversionsAreReadInOrderAndEscapesSkipped) {

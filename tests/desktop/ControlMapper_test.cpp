@@ -122,8 +122,8 @@ const PressCase kPresses[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, ControlMapperPress, testing::ValuesIn(kPresses),
-                         [](const testing::TestParamInfo<PressCase>& info) {
-                             return std::string(info.param.name);
+                         [](const testing::TestParamInfo<PressCase>& testInfo) {
+                             return std::string(testInfo.param.name);
                          });
 
 TEST(ControlMapper, HeldFireRepeatsAtItsRateOnTheFrameClock) {

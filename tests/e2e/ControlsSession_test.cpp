@@ -182,8 +182,8 @@ TEST_P(ControlsSession, PlaysAWholeSessionThroughTheSamePathsAsTouches) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Devices, ControlsSession, testing::Values(kKeyboard, kGamepad),
-                         [](const testing::TestParamInfo<Device>& info) {
-                             return std::string(info.param.name);
+                         [](const testing::TestParamInfo<Device>& testInfo) {
+                             return std::string(testInfo.param.name);
                          });
 
 }  // namespace

@@ -82,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(NextSessionCase{"SameDay", 3600, "OZSeeChooseScene", "320", "0"},
                       NextSessionCase{"NextDay", kOneDay, "OZLoginCoinsScene", "360", "1"},
                       NextSessionCase{"DaysMissed", 3 * kOneDay, "OZLoginCoinsScene", "340", "0"}),
-    [](const ::testing::TestParamInfo<NextSessionCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<NextSessionCase>& testInfo) { return testInfo.param.name; });
 
 // The task progress is otherwise written every five seconds; going to the
 // background writes it at once, with the player data.

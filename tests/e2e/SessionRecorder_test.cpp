@@ -41,7 +41,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadOptionsCase{"ScreenshotWithScript",
                        {"--screenshot", "x.png"},
                        "--screenshot does not combine with --script"}),
-    [](const ::testing::TestParamInfo<BadOptionsCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<BadOptionsCase>& testInfo) { return testInfo.param.name; });
 
 TEST(SessionRecorder, APlainHeadlessRunRecordsItsEventsAndSavedState) {
     const std::string dir = coral::test::makeScratchDir("e2e-plain-run");

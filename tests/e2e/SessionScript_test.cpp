@@ -57,7 +57,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadLineCase{"SettingWithoutValue", "expect-setting K_USER_GOLD",
                     "expected 'expect-setting KEY VALUE'"},
         BadLineCase{"ScreenshotWithoutPath", "screenshot", "expected 'screenshot PATH'"}),
-    [](const ::testing::TestParamInfo<BadLineCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<BadLineCase>& testInfo) { return testInfo.param.name; });
 
 TEST(SessionScript, MissingScriptFileIsRefused) {
     const std::string dir = coral::test::makeScratchDir("e2e-missing-script");

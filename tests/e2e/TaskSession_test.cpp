@@ -104,8 +104,8 @@ TEST_P(RichPlayer, PlaysOnAndEveryTaskCompletesAtMostOnce) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Balances, RichPlayer, ::testing::Values(2995, 5000, 10000, 1000000),
-                         [](const ::testing::TestParamInfo<int>& info) {
-                             return "Gold" + std::to_string(info.param);
+                         [](const ::testing::TestParamInfo<int>& testInfo) {
+                             return "Gold" + std::to_string(testInfo.param);
                          });
 
 // Level 4 with its bar full: the first catch raises the level to 5, which

@@ -218,7 +218,7 @@ TEST_P(PropertyOverTime, FollowsItsCurveAndEndsExactly) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Stock, PropertyOverTime, ::testing::ValuesIn(kPropertyCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 // Two equal moves under different fixed steps: finished on the step where
 // the summed time reaches their total, and exactly on the sum of the moves,
@@ -541,7 +541,7 @@ TEST_P(ReverseRoundTrip, UndoesTheForwardAction) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Stock, ReverseRoundTrip, ::testing::ValuesIn(kReverseCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(ActionsTest, SequenceReversePlaysThePartsBackwardsInReverseOrder) {
     Node* node = makeNode(Vec2(10, 20));

@@ -163,7 +163,7 @@ INSTANTIATE_TEST_SUITE_P(
                               {0, 0},
                               {240, 320},
                               {480, 320}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(DirectorTest, UnusableSizesAreRefusedWithALogLine) {
     ScopedLogCapture log;

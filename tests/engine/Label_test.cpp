@@ -456,8 +456,8 @@ INSTANTIATE_TEST_SUITE_P(
                                   TextVAlignment::Bottom},
                       OneFontCase{"bold", "Heavy \xC3\x85\xC3\x89", "Bold", 30, Size(160, 50),
                                   TextHAlignment::Center, TextVAlignment::Center}),
-    [](const ::testing::TestParamInfo<OneFontCase>& info) {
-        return std::string(info.param.golden);
+    [](const ::testing::TestParamInfo<OneFontCase>& testInfo) {
+        return std::string(testInfo.param.golden);
     });
 
 }  // namespace

@@ -241,7 +241,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {{10, 10}, {10, 10}},
                    {1, 1},
                    {{-7.5f, 0}, {7.5f, 0}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(MenuTest, ToggleAdvancesThenFiresAndWraps) {
     std::vector<size_t> seen;

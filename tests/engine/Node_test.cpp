@@ -103,15 +103,15 @@ TEST_F(NodeTest, AddingAChildThatHasAParentOrIsAnAncestorIsRefused) {
     a->addChild(b);
     b->addChild(c);
 
-    ScopedLogCapture log;
+    ScopedLogCapture errors;
     c->addChild(a);  // would make a cycle
     Node* other = Node::create();
     other->addChild(b);  // already has a parent
     EXPECT_EQ(a->getParent(), nullptr);
     EXPECT_EQ(b->getParent(), a);
     EXPECT_TRUE(other->getChildren().empty());
-    EXPECT_TRUE(log.contains("ancestor"));
-    EXPECT_TRUE(log.contains("already has a parent"));
+    EXPECT_TRUE(errors.contains("ancestor"));
+    EXPECT_TRUE(errors.contains("already has a parent"));
 }
 
 TEST_F(NodeTest, RemoveWithCleanupStopsActionsAndTimersOfTheSubtree) {
@@ -344,7 +344,7 @@ INSTANTIATE_TEST_SUITE_P(
                                     {80, 40, 80, 40},
                                     {20, 10},
                                     {120, 60}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 void expectSameTransform(const AffineTransform& actual, const AffineTransform& expected,
                          const std::string& what) {

@@ -223,7 +223,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   {"rotatePerSecond", 90},
                                   {"particleLifespan", 2}},
                                  Vec2(0, -25)}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(ParticleSystemTest, BadFilesYieldNullAndOneLogLine) {
     const std::string dir = coral::test::makeScratchDir("particles-bad");

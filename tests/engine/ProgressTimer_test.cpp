@@ -50,7 +50,7 @@ INSTANTIATE_TEST_SUITE_P(
         BarCase{"FromCentreBothAxes", {0.5f, 0.5f}, {1, 1}, 50, {0.25f, 0.25f, 0.5f, 0.5f}},
         BarCase{"Empty", {0, 0}, {1, 0}, 0, {0, 0, 0, 1}},
         BarCase{"OverFullIsClamped", {0, 0}, {1, 0}, 250, {0, 0, 1, 1}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(ProgressTimerDrawTest, HalfFullBarFillsTheLeftHalf) {
     Sprite* sprite =

@@ -125,7 +125,7 @@ TEST_P(TimerTiming, FiresOnTheExpectedFramesWithTheTimeSinceTheLastCall) {
 }
 
 INSTANTIATE_TEST_SUITE_P(FixedSteps, TimerTiming, ::testing::ValuesIn(kTimerCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(SchedulerTest, LongRunsKeepTheirRhythmWithoutDrift) {
     std::vector<Call> fast, slow;

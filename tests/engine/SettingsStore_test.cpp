@@ -264,8 +264,8 @@ INSTANTIATE_TEST_SUITE_P(
                       DamagedCase{"truncated", "<?xml version=\"1.0\"?><plist><dict><key>go"},
                       DamagedCase{"notadict",
                                   "<plist><array><integer>1</integer></array></plist>"}),
-    [](const ::testing::TestParamInfo<DamagedCase>& info) {
-        return std::string(info.param.label);
+    [](const ::testing::TestParamInfo<DamagedCase>& testInfo) {
+        return std::string(testInfo.param.label);
     });
 
 TEST_F(SettingsStoreTest, SecondDamageInTheSameSecondKeepsBothCopies) {

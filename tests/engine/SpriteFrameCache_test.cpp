@@ -130,7 +130,7 @@ TEST_P(SheetFormatTest, LoadsFramesThatDrawLikeTheOriginalPictures) {
 
 INSTANTIATE_TEST_SUITE_P(Formats, SheetFormatTest,
                          ::testing::Values("sheet_v2.plist", "sheet_v3.plist"),
-                         [](const auto& info) { return std::string(info.param).substr(6, 2); });
+                         [](const auto& testInfo) { return std::string(testInfo.param).substr(6, 2); });
 
 TEST_F(SpriteFrameCacheTest, AliasesSharedPictureAndRemovalBySheet) {
     ASSERT_TRUE(cache().addSpriteFramesWithFile(_dir + "/sheet_v3.plist"));
@@ -267,7 +267,7 @@ INSTANTIATE_TEST_SUITE_P(
                                               frameEntry("outside.png", "{{30,14},{4,4}}") +
                                               frameEntry("garbled.png", "{{0,zero},{2,2}}")),
                                    true, "2 frame(s) skipped"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(SpriteFrameCacheTest, PlainPictureFileAnswersAsAWholeFrameUntilASheetNamesIt) {
     FileUtils::getInstance().addSearchPath(_dir);

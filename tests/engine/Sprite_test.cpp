@@ -61,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TransformCase{"rot90", 90, false, false, kBlue, kRed, kWhite, kGreen},
                       TransformCase{"rot90flipX", 90, true, false, kWhite, kGreen, kBlue, kRed},
                       TransformCase{"rot180", 180, false, false, kWhite, kBlue, kGreen, kRed}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(SpriteDrawTest, TintAndOpacityModulateTheTexture) {
     Canvas canvas(32, 32);

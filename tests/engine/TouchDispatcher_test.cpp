@@ -22,8 +22,8 @@ using Log = std::vector<std::string>;
 /// A handler of both kinds that writes "name phase id" lines.
 class Recorder : public TargetedTouchDelegate, public StandardTouchDelegate {
   public:
-    Recorder(std::string name, Log* log, bool claims = true)
-        : name(std::move(name)), log(log), claims(claims) {}
+    Recorder(std::string recorderName, Log* sink, bool claimsTouches = true)
+        : name(std::move(recorderName)), log(sink), claims(claimsTouches) {}
 
     bool onTouchBegan(Touch* t) override {
         note("began", t);

@@ -167,7 +167,7 @@ const CurveCase kCurveCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Curves, CurvePoint, testing::ValuesIn(kCurveCases),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto& testInfo) { return testInfo.param.name; });
 
 class Curves : public coral::test::SceneGraphTest {};
 

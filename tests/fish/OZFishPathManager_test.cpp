@@ -285,7 +285,7 @@ const GroupCase kGroupCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Paths, GroupStart, testing::ValuesIn(kGroupCases),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto& testInfo) { return testInfo.param.name; });
 
 TEST_F(PathManagerTest, SpeedFactorsByPathAndKind) {
     const struct {

@@ -58,7 +58,7 @@ const PassCase kPasses[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Formations, FormationPass, testing::ValuesIn(kPasses),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST(FormationLayout, SkipsUnusableEntriesAndSaysWhich) {
     using engine::Value;

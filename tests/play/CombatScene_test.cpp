@@ -272,7 +272,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {300, 55}},
         MuzzleCase{"1280x720, up left", {1280, 720}, {200, 600}},
         MuzzleCase{"800x480, right, low", {800, 480}, {780, 60}}),
-    [](const ::testing::TestParamInfo<MuzzleCase>& info) { return std::to_string(info.index); });
+    [](const ::testing::TestParamInfo<MuzzleCase>& testInfo) { return std::to_string(testInfo.index); });
 
 TEST_F(CombatSceneTest, TheBeamIsDrawnAndTestedAboutTheSamePivot) {
     useWindow({1280, 800});
@@ -402,7 +402,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ItemCase{"ice",
                                kMagicIce,
                                {{0, 0}, {0, -150}, {0, 150}, {-150, 0}, {150, 0}}}),
-    [](const ::testing::TestParamInfo<ItemCase>& info) { return std::to_string(info.index); });
+    [](const ::testing::TestParamInfo<ItemCase>& testInfo) { return std::to_string(testInfo.index); });
 
 // Tasks that count laser shots and magic items see each one once.
 class ItemTasksTest : public CombatSceneTest {

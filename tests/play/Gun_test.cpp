@@ -57,8 +57,8 @@ INSTANTIATE_TEST_SUITE_P(Quadrants, GunAimTest,
                                            AimCase{"up and left", {380, 150}, -45},
                                            AimCase{"down and left", {380, -50}, -135},
                                            AimCase{"down and right", {580, -50}, 135}),
-                         [](const ::testing::TestParamInfo<AimCase>& info) {
-                             return std::to_string(info.index);
+                         [](const ::testing::TestParamInfo<AimCase>& testInfo) {
+                             return std::to_string(testInfo.index);
                          });
 
 struct ScaleCase {
@@ -252,7 +252,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BeamCase{"tilted right, on the line", 30, {580, 50 + 173.205f}, 60, true},
                       BeamCase{"tilted right, fish on the left", 30, {380, 223}, 60, false},
                       BeamCase{"tilted left, on the line", -45, {380, 150}, 60, true}),
-    [](const ::testing::TestParamInfo<BeamCase>& info) { return std::to_string(info.index); });
+    [](const ::testing::TestParamInfo<BeamCase>& testInfo) { return std::to_string(testInfo.index); });
 
 }  // namespace
 

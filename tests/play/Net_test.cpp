@@ -120,7 +120,7 @@ INSTANTIATE_TEST_SUITE_P(
                 -135,
                 1,
                 {640 - reach(1) * kDiag, 58.2f - reach(1) * kDiag}}),
-    [](const ::testing::TestParamInfo<EndCase>& info) { return std::to_string(info.index); });
+    [](const ::testing::TestParamInfo<EndCase>& testInfo) { return std::to_string(testInfo.index); });
 
 TEST_F(NetTest, ABulletFliesItsReachThenBecomesANetThatPulsesAndGoes) {
     nets->addBullet(3, {480, 400}, 0);

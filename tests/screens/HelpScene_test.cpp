@@ -103,8 +103,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, HelpSwipeTest,
                                            SwipeCase{"LeftOnTheLastPageBouncesBack", 7, -400, 7},
                                            SwipeCase{"RightOnTheFirstPageBouncesBack", 1, 400, 1},
                                            SwipeCase{"ALongSwipeTurnsOnePage", 2, -900, 3}),
-                         [](const ::testing::TestParamInfo<SwipeCase>& info) {
-                             return std::string(info.param.name);
+                         [](const ::testing::TestParamInfo<SwipeCase>& testInfo) {
+                             return std::string(testInfo.param.name);
                          });
 
 TEST_F(HelpSceneTest, ArrowsReachTheLastPageAndComeBack) {
@@ -233,8 +233,8 @@ TEST_P(HelpPagesByHostTest, ControlsPageFollowsThePicturesOnlyWhereTheHostOffers
 INSTANTIATE_TEST_SUITE_P(Hosts, HelpPagesByHostTest,
                          ::testing::Values(HostCase{"NoHost", 0, 7}, HostCase{"PlainHost", 1, 7},
                                            HostCase{"KeysAndGamepadHost", 2, 8}),
-                         [](const ::testing::TestParamInfo<HostCase>& info) {
-                             return std::string(info.param.name);
+                         [](const ::testing::TestParamInfo<HostCase>& testInfo) {
+                             return std::string(testInfo.param.name);
                          });
 
 class HelpControlsPageTest : public HelpSceneTest {

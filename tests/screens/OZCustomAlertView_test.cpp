@@ -89,7 +89,7 @@ TEST_P(AlertAnswerTest, ReportsTheAnswerThenClosesAndResumesTheGame) {
 INSTANTIATE_TEST_SUITE_P(Buttons, AlertAnswerTest,
                          ::testing::Values(AnswerCase{"Confirm", 1, "ok@0"},
                                            AnswerCase{"Cancel", 0, "cancel@1"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(AlertTest, ClosesItselfWithoutADelegate) {
     OZCustomAlertView* alert = showAlert("t", "m");

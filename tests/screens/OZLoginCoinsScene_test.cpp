@@ -177,7 +177,7 @@ INSTANTIATE_TEST_SUITE_P(
                       StoredCase{"ClockSetBack", -2, 2, 2, false},
                       StoredCase{"DamagedIndexStartsANewRun", 1, 9, 1},
                       StoredCase{"NegativeIndexStartsANewRun", 1, -4, 1}),
-    [](const ::testing::TestParamInfo<StoredCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<StoredCase>& testInfo) { return std::string(testInfo.param.name); });
 
 class LoginCoinsLayoutTest : public LoginCoinsTest,
                              public ::testing::WithParamInterface<engine::Size> {

@@ -202,7 +202,7 @@ INSTANTIATE_TEST_SUITE_P(Tasks, MissionCardTest,
                                            CardCase{"1", "Minnow Rush", false, true},
                                            CardCase{"2", "Spend 100 gold.", false, false},
                                            CardCase{"4", "Marathon", false, false}),
-                         [](const auto& info) { return std::string("Task") + info.param.tid; });
+                         [](const auto& testInfo) { return std::string("Task") + testInfo.param.tid; });
 
 /// Sets a condition's count so far in the task data, as the conditions write it.
 void setProgress(const std::string& tcid, const char* value, const char* finished = "0") {
@@ -408,7 +408,7 @@ INSTANTIATE_TEST_SUITE_P(Ways, MissionCloseTest,
                          ::testing::Values(MissionCloseCase{"CloseButton", 0},
                                            MissionCloseCase{"BackKey", 1},
                                            MissionCloseCase{"CloseEvent", 2}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(MissionScreenTest, AnyTouchOnTheListBlocksThePlayLayerAgain) {
     open();

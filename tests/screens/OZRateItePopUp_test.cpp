@@ -32,7 +32,7 @@ TEST_P(RatePromptTest, StoresTheAnswerAtOnceAndCloses) {
 
 INSTANTIATE_TEST_SUITE_P(Answers, RatePromptTest,
                          ::testing::Values(RateCase{"RateIt", 1, 1}, RateCase{"Later", 0, 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 class RatePromptLookTest : public PanelTest {};
 

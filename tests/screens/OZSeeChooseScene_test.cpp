@@ -179,7 +179,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DragCase{"WideSixTenths", kWide, 1, 0.6f, 2},
                       DragCase{"WideFourTenthsOnLastButOne", kWide, 2, 0.4f, 2},
                       DragCase{"WideToTheEnd", kWide, 2, 0.7f, 3}),
-    [](const ::testing::TestParamInfo<DragCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<DragCase>& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(SeeChooseTest, DragBeyondTheEndsDoesNotBounce) {
     OZSeeChooseView* view = openSelection();

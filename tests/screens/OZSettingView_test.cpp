@@ -122,7 +122,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SwitchCase{"Effects", 2, dataKey::kEffectOn,
                                  [](OZSettingView* v) { return v->getEffectKnob(); },
                                  [] { return DataEnvironment::sharedData()->isMusicOn(); }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(SettingPanelTest, MusicPausesAndResumes) {
     OZAudioManager* manager = OZAudioManager::sharedManager();
@@ -178,7 +178,7 @@ TEST_P(SettingCloseTest, ClosingResumesTheGameWithoutAClick) {
 INSTANTIATE_TEST_SUITE_P(Ways, SettingCloseTest,
                          ::testing::Values(CloseCase{"CloseButton", false},
                                            CloseCase{"BackKey", true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(SettingPanelTest, MainMenuReplacesThePlayScene) {
     tap(button(0));

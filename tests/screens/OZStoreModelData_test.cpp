@@ -141,7 +141,7 @@ INSTANTIATE_TEST_SUITE_P(
                             product("g2", "b.png", "2") + "</array><array/><array/></array>"),
                       {{"g2"}, {}, {}},
                       "purchase91dou"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(StoreModelDataTest, AHostPriceStandsInForAMissingFallback) {
     AdsAndroid::setPrice("g1", "3.50");

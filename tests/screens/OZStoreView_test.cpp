@@ -125,8 +125,8 @@ TEST_P(StoreRowsTest, TheGoldTabPutsThreeProductsInTheUpperRow) {
 INSTANTIATE_TEST_SUITE_P(Counts, StoreRowsTest,
                          ::testing::Values(RowsCase{5, {100, 101, 102}, {103, 104}},
                                            RowsCase{2, {100, 101}, {}}, RowsCase{0, {}, {}}),
-                         [](const auto& info) {
-                             return std::to_string(info.param.products) + "Products";
+                         [](const auto& testInfo) {
+                             return std::to_string(testInfo.param.products) + "Products";
                          });
 
 TEST_F(StorePanelTest, SwitchingTabsRebuildsTheRowsAndMovesTheHighlight) {
@@ -250,7 +250,7 @@ TEST_P(StoreCloseTest, ClosingClicksAndResumesTheGame) {
 INSTANTIATE_TEST_SUITE_P(Ways, StoreCloseTest,
                          ::testing::Values(StoreCloseCase{"CloseButton", false},
                                            StoreCloseCase{"BackKey", true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(StorePanelTest, TheCloseButtonSitsInTheScaledMenu) {
     const float s = 0.8f;

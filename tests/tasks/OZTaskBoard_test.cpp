@@ -225,8 +225,8 @@ INSTANTIATE_TEST_SUITE_P(Shipped, TaskBoardCountTest,
                                            ShippedBoard{"fish04_01.png", 5},
                                            ShippedBoard{"fish01_01.png", 20},
                                            ShippedBoard{"fish06_01.png", 3}),
-                         [](const ::testing::TestParamInfo<ShippedBoard>& info) {
-                             return "goal" + std::to_string(info.param.goal);
+                         [](const ::testing::TestParamInfo<ShippedBoard>& testInfo) {
+                             return "goal" + std::to_string(testInfo.param.goal);
                          });
 
 // What the player sees (the picture goes to CORAL_SCREENSHOT_DIR when set):

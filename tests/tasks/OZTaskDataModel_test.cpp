@@ -244,7 +244,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   {{0, 0}, {1, 0}, {2, INT_MAX}, {3, 0}, {4, 0}}},
                       RestoreCase{"OnlyTheTaskEntryPresent", "ta10", "empty", "empty", "10000",
                                   "00000", kNoProgress}),
-    [](const ::testing::TestParamInfo<RestoreCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<RestoreCase>& testInfo) { return testInfo.param.name; });
 
 TEST_F(TaskDataModelTest, NullDataRaisesTheNoticeAndChangesNothing) {
     model()->init();

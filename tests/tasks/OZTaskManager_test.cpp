@@ -227,7 +227,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(EarlierRun{"FinishedFlag", "con0100000", "1_100", false},
                       // Spending records its progress, not its flag.
                       EarlierRun{"ProgressAtTheGoal", "con0000000", "1_100", true}),
-    [](const ::testing::TestParamInfo<EarlierRun>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<EarlierRun>& testInfo) { return testInfo.param.name; });
 
 TEST_F(TaskManagerTest, ATimedTaskCountsInItsCountdownAndRepeatsWithoutPersisting) {
     launch();

@@ -146,7 +146,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReentryCase{"BalanceBelow", {{0, 100, 0}}, {{0, 6, -1, 1000}}, 500, false, 499 + 100},
         // A timed "hold 3000" keeps its handler after completing.
         ReentryCase{"TimedHoldGold", {{0, 50, 90}}, {{0, 2, -1, 3000}}, 3500, true, 3499 + 50}),
-    [](const ::testing::TestParamInfo<ReentryCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<ReentryCase>& testInfo) { return testInfo.param.name; });
 
 TEST_F(TaskCompletionTest, ATimedCompleteTasksConditionDoesNotCountItsOwnCompletion) {
     // 0: timed, complete any one task; 1: hold 1000 gold.

@@ -323,7 +323,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {laserGold("300"), 0, 0, true}},
                  "1",
                  "0"}),
-    [](const ::testing::TestParamInfo<KindCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<KindCase>& testInfo) { return testInfo.param.name; });
 
 TEST_F(TaskConditionTest, FishKindProgressIsAnnouncedForTheBoard) {
     EventLog events({OZEVENT_TIMING_TASK_CATCH_AOID});
