@@ -16,6 +16,13 @@
 #include "engine/SoftwareRenderer.h"
 #include "support/TestPaths.h"
 
+#ifdef CORAL_TSAN_OPTIONS
+// ThreadSanitizer's options (the suppressions for system libraries) for
+// every test program of that build, however it is started; TSAN_OPTIONS
+// still adds to them.
+extern "C" const char* __tsan_default_options() { return CORAL_TSAN_OPTIONS; }
+#endif
+
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
 
