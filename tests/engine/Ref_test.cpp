@@ -89,7 +89,7 @@ TEST_F(RefTest, RefPtrOwnsOneReference) {
         b = alias;  // self-assignment keeps the object
         EXPECT_EQ(object->getReferenceCount(), 3u);
         RefPtr<Tracked> c = std::move(b);
-        EXPECT_FALSE(b);
+        EXPECT_FALSE(b);  // NOLINT(bugprone-use-after-move): a moved-from pointer is empty
         EXPECT_EQ(object->getReferenceCount(), 3u);
         c.reset();
         EXPECT_EQ(object->getReferenceCount(), 2u);

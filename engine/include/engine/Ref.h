@@ -87,7 +87,10 @@ public:
         if (old) old->release();
         return *this;
     }
-    RefPtr& operator=(const RefPtr& o) { return *this = o._ptr; }
+    // Safe on itself: the raw assignment retains before it releases.
+    RefPtr& operator=(const RefPtr& o) {  // NOLINT(bugprone-unhandled-self-assignment)
+        return *this = o._ptr;
+    }
     RefPtr& operator=(RefPtr&& o) noexcept {
         if (this != &o) {
             T* old = _ptr;
