@@ -112,8 +112,8 @@ TEST_P(GalleryRenderers, EveryStateAgreesWithTheSoftwareRenderer) {
 
 INSTANTIATE_TEST_SUITE_P(Sizes, GalleryRenderers,
                          ::testing::Values(engine::Size(960, 640), engine::Size(1280, 720)),
-                         [](const ::testing::TestParamInfo<engine::Size>& info) {
-                             return sizeName(info.param);
+                         [](const ::testing::TestParamInfo<engine::Size>& testInfo) {
+                             return sizeName(testInfo.param);
                          });
 
 class GalleryRendererFaults : public ::testing::TestWithParam<engine::Size> {};

@@ -162,8 +162,8 @@ TEST_P(WindowRenderers, APictureKeepsItsAspectAndFillsTheWindowAtEveryShape) {
 INSTANTIATE_TEST_SUITE_P(Renderers, WindowRenderers,
                          ::testing::Values(engine::RendererKind::Software,
                                            engine::RendererKind::GLES2),
-                         [](const ::testing::TestParamInfo<engine::RendererKind>& info) {
-                             return std::string(engine::rendererKindName(info.param));
+                         [](const ::testing::TestParamInfo<engine::RendererKind>& testInfo) {
+                             return std::string(engine::rendererKindName(testInfo.param));
                          });
 
 engine::Node* runningScene() {

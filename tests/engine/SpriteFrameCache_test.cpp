@@ -226,7 +226,7 @@ TEST_P(SheetSweepTest, ASheetGoesWholeOnceNothingHoldsItsFramesOrItsPicture) {
 INSTANTIATE_TEST_SUITE_P(Holders, SheetSweepTest,
                          ::testing::Values(Holder::Nothing, Holder::SpriteOfOneFrame,
                                            Holder::AliasedFrame, Holder::Picture),
-                         [](const auto& info) { return holderName(info.param); });
+                         [](const auto& testInfo) { return holderName(testInfo.param); });
 
 struct BadSheetCase {
     const char* name;

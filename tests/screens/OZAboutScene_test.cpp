@@ -131,9 +131,9 @@ INSTANTIATE_TEST_SUITE_P(Windows, AboutSceneSizeTest,
                          ::testing::Values(engine::Size(960, 640), engine::Size(1280, 720),
                                            engine::Size(800, 480), engine::Size(1920, 1080),
                                            engine::Size(2400, 1080)),
-                         [](const ::testing::TestParamInfo<engine::Size>& info) {
-                             return std::to_string(int(info.param.width)) + "x" +
-                                    std::to_string(int(info.param.height));
+                         [](const ::testing::TestParamInfo<engine::Size>& testInfo) {
+                             return std::to_string(int(testInfo.param.width)) + "x" +
+                                    std::to_string(int(testInfo.param.height));
                          });
 
 TEST_F(AboutSceneTest, MailAsksTheHostUnlessTheWallIsHidden) {
