@@ -169,8 +169,8 @@ TEST_P(GalleryRendererFaults, ADrawingFaultDoesNotPassTheComparison) {
 // texel and the comparison looks two pixels around.
 INSTANTIATE_TEST_SUITE_P(Sizes, GalleryRendererFaults,
                          ::testing::Values(engine::Size(960, 640), engine::Size(1920, 1080)),
-                         [](const ::testing::TestParamInfo<engine::Size>& info) {
-                             return sizeName(info.param);
+                         [](const ::testing::TestParamInfo<engine::Size>& testInfo) {
+                             return sizeName(testInfo.param);
                          });
 
 }  // namespace
