@@ -672,13 +672,28 @@ bool OZUtils::isCollisionBetweenSprite(Sprite* first, Sprite* second) {
 
 bool OZUtils::isCollisionBetweenSprite(Sprite* first, Sprite* second, CollisionMethod method) {
     if (!first || !second) return false;
-    const Placed placedFirst{first, first->getNodeToWorldTransform()};
-    const Placed placedSecond{second, second->getNodeToWorldTransform()};
-    const Rect a = worldBox(first, placedFirst.toWorld);
-    const Rect b = worldBox(second, placedSecond.toWorld);
-    if (a.containsPoint(worldPosition(second)) || b.containsPoint(worldPosition(first))) {
-        return true;
-    }
+    return isCollisionBetween(collisionShapeOf(first), collisionShapeOf(second), method);
+}
+
+OZUtils::CollisionShape OZUtils::collisionShapeOf(const Sprite* sprite) {
+    CollisionShape shape;
+    shape.sprite = sprite;
+    shape.toWorld = sprite->getNodeToWorldTransform();
+    shape.box = worldBox(sprite, shape.toWorld);
+    shape.position = worldPosition(sprite);
+    return shape;
+}
+
+bool OZUtils::isCollisionBetween(const CollisionShape& first, const CollisionShape& second) {
+    return isCollisionBetween(first, second, g_collisionMethod);
+}
+
+bool OZUtils::isCollisionBetween(const CollisionShape& first, const CollisionShape& second,
+                                 CollisionMethod method) {
+    if (!first.sprite || !second.sprite) return false;
+    const Rect& a = first.box;
+    const Rect& b = second.box;
+    if (a.containsPoint(second.position) || b.containsPoint(first.position)) return true;
     if (!a.intersectsRect(b)) return false;
 
     PixelBox box;
@@ -688,6 +703,8 @@ bool OZUtils::isCollisionBetweenSprite(Sprite* first, Sprite* second, CollisionM
     box.top = std::min(int(a.getMaxY()), int(b.getMaxY()));
     if (box.width() <= 0 || box.height() <= 0) return false;
 
+    const Placed placedFirst{first.sprite, first.toWorld};
+    const Placed placedSecond{second.sprite, second.toWorld};
     const auto pixelStep = [&] {
         return method == CollisionMethod::RenderTexture
                    ? pixelsTouchRendered(placedFirst, placedSecond, box)

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Types.h"
 #include "engine/Value.h"
 
 namespace engine {
@@ -55,6 +56,21 @@ class OZUtils {
     /// The pixel step alone by one method (the early answers still apply).
     static bool isCollisionBetweenSprite(engine::Sprite* first, engine::Sprite* second,
                                          CollisionMethod method);
+
+    /// What the collision test needs of one sprite, worked out once so that
+    /// a sprite tested against many others pays for it once. It holds while
+    /// the sprite, its frame and its ancestors stay as they were.
+    struct CollisionShape {
+        const engine::Sprite* sprite = nullptr;
+        engine::AffineTransform toWorld;
+        engine::Rect box;       // the content rectangle in world space
+        engine::Vec2 position;  // the anchor position in world space
+    };
+    static CollisionShape collisionShapeOf(const engine::Sprite* sprite);
+    /// isCollisionBetweenSprite on shapes taken beforehand (same answers).
+    static bool isCollisionBetween(const CollisionShape& first, const CollisionShape& second);
+    static bool isCollisionBetween(const CollisionShape& first, const CollisionShape& second,
+                                   CollisionMethod method);
 
     /// Time spent in the pixel step (the alpha test over the boxes'
     /// intersection, once the box tests have not answered), for benchmarks:

@@ -75,12 +75,18 @@ void OZCatchResolver::postCatch(const char* event, const Report& report, const c
 void OZCatchResolver::collisionDetectionByBullet() {
     const engine::RefVector<OZNetNode> bullets = _context.netController->getAllBullet();
     const engine::RefVector<OZFishNode> fishes = _context.fishController->getAllFish();
+    // Nothing moves during this pass: each fish's shape is taken once, when
+    // a bullet first needs it.
+    _fishShapes.assign(fishes.size(), std::nullopt);
     for (OZNetNode* bullet : bullets) {
-        for (OZFishNode* fish : fishes) {
+        const OZUtils::CollisionShape bulletShape = OZUtils::collisionShapeOf(bullet);
+        for (size_t i = 0; i < fishes.size(); ++i) {
+            OZFishNode* fish = fishes[i];
             if (fish->isCatch() || !fishIsInScreen(fish->getPosition(), fish->getContentSize())) {
                 continue;
             }
-            if (OZUtils::isCollisionBetweenSprite(fish, bullet)) {
+            if (!_fishShapes[i]) _fishShapes[i] = OZUtils::collisionShapeOf(fish);
+            if (OZUtils::isCollisionBetween(*_fishShapes[i], bulletShape)) {
                 // One mark is enough: the bullet opens a single net.
                 bullet->setCatchStatus(kNetBulletHit);
                 break;
@@ -109,9 +115,10 @@ void OZCatchResolver::collisionDetectionByNet() {
         const GunType rateCannon = rateCannonFor(net);
         Report report;
         const engine::RefVector<OZFishNode> fishes = _context.fishController->getAllFish();
+        const OZUtils::CollisionShape netShape = OZUtils::collisionShapeOf(net);
         for (OZFishNode* fish : fishes) {
             if (fish->isCatch() || !fishIsInScreen(fish->getPosition(), fish->getContentSize()) ||
-                !OZUtils::isCollisionBetweenSprite(net, fish)) {
+                !OZUtils::isCollisionBetween(netShape, OZUtils::collisionShapeOf(fish))) {
                 continue;
             }
             if (fish->randomCatch(rateCannon)) {
@@ -177,10 +184,11 @@ void OZCatchResolver::catchFishByNet(const engine::Vec2& point, int item) {
     CoinSound coinSound;
     for (OZNetNode* net : nets) {
         const engine::RefVector<OZFishNode> fishes = _context.fishController->getAllFish();
+        const OZUtils::CollisionShape netShape = OZUtils::collisionShapeOf(net);
         for (OZFishNode* fish : fishes) {
             if (fish->isCatch() || fish->kind == kTreasureTortoise ||
                 !fishIsInScreen(fish->getPosition(), fish->getContentSize()) ||
-                !OZUtils::isCollisionBetweenSprite(fish, net)) {
+                !OZUtils::isCollisionBetween(OZUtils::collisionShapeOf(fish), netShape)) {
                 continue;
             }
             catchFish(fish, true);

@@ -15,9 +15,12 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "app/GameTypes.h"
+#include "app/OZUtils.h"
 #include "engine/Types.h"
 
 namespace engine {
@@ -120,6 +123,8 @@ class OZCatchResolver {
     };
 
     Context _context;
+    /// The fishes' collision shapes during a bullet pass (kept to reuse the room).
+    std::vector<std::optional<OZUtils::CollisionShape>> _fishShapes;
     bool _laserShotOpen = false;
     Report _laserShot;
     /// Magic items under way, by item number (so in the order they began).

@@ -133,6 +133,32 @@ TEST_F(CatchTest, ABulletOverTwoFishOpensOneNetThatTestsEachOfThem) {
     EXPECT_FALSE(second->isCatch());
 }
 
+TEST_F(CatchTest, EachBulletPassTestsTheFishWhereTheyAreNowAgainstEveryBullet) {
+    OZFishNode* target = fish(9, {300, 300});
+    nets->addBullet(1, {480, 600}, 0);
+    nets->addBullet(1, {480, 600}, 0);
+    nets->addBullet(1, {480, 600}, 0);
+    OZNetNode* left = nets->getAllBullet().at(0);
+    OZNetNode* right = nets->getAllBullet().at(1);
+    OZNetNode* far = nets->getAllBullet().at(2);
+    left->setPosition(690, 500);
+    right->setPosition(710, 500);
+    far->setPosition(100, 600);
+
+    resolver->collisionDetectionByBullet();
+    for (OZNetNode* bullet : {left, right, far}) {
+        EXPECT_EQ(bullet->getCatchStatus(), kNetBulletFlying);
+    }
+
+    // The fish swims under two of the bullets: the next pass must see it
+    // there, and for each of them.
+    target->setPosition(700, 500);
+    resolver->collisionDetectionByBullet();
+    EXPECT_EQ(left->getCatchStatus(), kNetBulletHit);
+    EXPECT_EQ(right->getCatchStatus(), kNetBulletHit);
+    EXPECT_EQ(far->getCatchStatus(), kNetBulletFlying);
+}
+
 TEST_F(CatchTest, ANetOverOpenSeaReportsNothingCaughtAndPlaysNoCoinSound) {
     fish(9, {800, 500});
     nets->showNetWithType(4, {200, 300});

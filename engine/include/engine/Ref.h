@@ -7,6 +7,7 @@
 // Owning members hold a RefPtr<T>; a pointer that may outlive its object is
 // a WeakRef<T> (WeakRef.h); raw pointers mean "not owned, and outlived".
 
+#include <cassert>
 #include <cstddef>
 #include <new>
 #include <utility>
@@ -25,9 +26,16 @@ public:
     Ref& operator=(const Ref&) = delete;
     virtual ~Ref();
 
-    void retain();
+    // Inline: counting is on every hot path (each RefPtr copy).
+    void retain() {
+        assert(_referenceCount > 0 && "retain on a released object");
+        ++_referenceCount;
+    }
     /// Drops one reference; deletes the object when the count reaches zero.
-    void release();
+    void release() {
+        assert(_referenceCount > 0 && "release on a released object");
+        if (--_referenceCount == 0) destroy();
+    }
     /// Hands one reference to the autorelease pool; returns this.
     Ref* autorelease();
     unsigned getReferenceCount() const { return _referenceCount; }
@@ -37,6 +45,8 @@ protected:
 
 private:
     friend struct detail::WeakAccess;
+    // The last reference is gone: expires the weak handles, then deletes.
+    void destroy();
     // Tells this object's weak handles (WeakRef.h) that it is gone.
     void expireWeakHandles();
 

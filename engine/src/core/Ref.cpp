@@ -13,19 +13,11 @@ Ref::~Ref() {
     expireWeakHandles();
 }
 
-void Ref::retain() {
-    assert(_referenceCount > 0 && "retain on a released object");
-    ++_referenceCount;
-}
-
-void Ref::release() {
-    assert(_referenceCount > 0 && "release on a released object");
-    if (--_referenceCount == 0) {
-        // Before any destructor runs, so nothing reached during the teardown
-        // can call back into a half-destroyed object through a handle.
-        expireWeakHandles();
-        delete this;
-    }
+void Ref::destroy() {
+    // Before any destructor runs, so nothing reached during the teardown
+    // can call back into a half-destroyed object through a handle.
+    expireWeakHandles();
+    delete this;
 }
 
 void Ref::expireWeakHandles() {
