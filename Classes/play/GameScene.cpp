@@ -224,12 +224,30 @@ void GameScene::buildScreen() {
 }
 
 void GameScene::initUIResource() {
-    DataEnvironment* data = DataEnvironment::sharedData();
     const engine::Size win = winSize();
-    const float w = win.width, h = win.height;
+    addBackground(win);
+    const float t = addBottomBar(win);
+    _fishController = engine::makeRef<OZFishController>(this);
+    addNets();
+    addEnergyDial(win, t);
+    addTopBar(win, t);
+    addCannon(win, t);
+    addGoldCounter(win, t);
+    addMagicItems(win, t);
+    addCatchResolver();
+    addLevelView(win, t);
+    addGoldWallButton(t);
+    addLowGoldCountDown(t);
+    showOpeningState();
+    enablePlayInput();
+    resumeDoubleExperience();
+}
 
+void GameScene::addBackground(const engine::Size& win) {
+    const float w = win.width, h = win.height;
     char background[32];
-    std::snprintf(background, sizeof background, "bj0%d.jpg", data->getCurFishery());
+    std::snprintf(background, sizeof background, "bj0%d.jpg",
+                  DataEnvironment::sharedData()->getCurFishery());
     _background = engine::Sprite::create(background);
     if (!_background) _background = engine::Sprite::create();
     const engine::Size bgSize = _background->getContentSize();
@@ -239,7 +257,10 @@ void GameScene::initUIResource() {
     }
     _background->setPosition(w / 2.0f, h / 2.0f);
     addChild(_background, kZBackground);
+}
 
+float GameScene::addBottomBar(const engine::Size& win) {
+    const float w = win.width;
     _bottomBar = engine::Sprite::create(kBottomBarPicture);
     if (!_bottomBar) _bottomBar = engine::Sprite::create();
     const engine::Size barSize = _bottomBar->getContentSize();
@@ -253,15 +274,19 @@ void GameScene::initUIResource() {
         _bottomBar->setPosition(w / 2.0f, barSize.height / 2.0f - 4.0f);
     }
     addChild(_bottomBar, kZBottomBar);
+    return t;
+}
 
-    _fishController = engine::makeRef<OZFishController>(this);
-
+void GameScene::addNets() {
     _netController = engine::makeRef<OZNetController>();
     if (engine::Node* batch = _netController->getNetBatchNode()) {
         batch->setPosition(0.0f, 0.0f);
         addChild(batch, kZNets);
     }
+}
 
+void GameScene::addEnergyDial(const engine::Size& win, float t) {
+    const float w = win.width;
     _energyDial = frameSprite("game_energy.png");
     _energyDialBackground = frameSprite("game_energy_bg.png");
     for (engine::Sprite* dial : {_energyDialBackground, _energyDial}) {
@@ -275,17 +300,21 @@ void GameScene::initUIResource() {
     }
     addChild(_energyDialBackground, kZEnergy);
     addChild(_energyDial, kZEnergy);
+}
 
+void GameScene::addTopBar(const engine::Size& win, float t) {
     _topBarController = engine::makeRef<OZTopBarController>();
     _topBarController->setDelegate(this);
     if (OZTopBarView* view = _topBarController->getView()) {
-        view->setPosition(w - 70.0f * t, 50.0f * t);
+        view->setPosition(win.width - 70.0f * t, 50.0f * t);
         addChild(view, kZTopBar);
     }
+}
 
+void GameScene::addCannon(const engine::Size& win, float t) {
     _gunController = engine::makeRef<OZGunController>();
     if (OZGunView* view = _gunController->getView()) {
-        view->setPosition(w / 2.0f, 50.0f * t);
+        view->setPosition(win.width / 2.0f, 50.0f * t);
         addChild(view, kZGun);
         // On a window narrower than the bottom bar (t < 1) the cannon sits
         // lower: lift its +/- buttons so they stay wholly on screen.
@@ -303,20 +332,26 @@ void GameScene::initUIResource() {
         _netController->setCannonPivot(view->getPosition());
     }
     _gunController->setLaserGun(false);
+}
 
+void GameScene::addGoldCounter(const engine::Size& win, float t) {
     _moneyController = engine::makeRef<OZMoneyController>();
     if (OZMoneyView* view = _moneyController->getView()) {
-        view->setPosition(w / 2.0f - 240.0f * t, t > 1.0f ? 26.0f * t : 26.0f);
+        view->setPosition(win.width / 2.0f - 240.0f * t, t > 1.0f ? 26.0f * t : 26.0f);
         addChild(view, kZGold);
     }
+}
 
+void GameScene::addMagicItems(const engine::Size& win, float t) {
     _daojuController = engine::makeRef<OZDaojuController>();
     _daojuController->setDelegate(this);
     if (OZDaojuView* view = _daojuController->getView()) {
-        view->setPosition(w / 2.0f + 210.0f * t, 30.0f * t);
+        view->setPosition(win.width / 2.0f + 210.0f * t, 30.0f * t);
         addChild(view, kZMagic);
     }
+}
 
+void GameScene::addCatchResolver() {
     OZCatchResolver::Context context;
     context.layer = this;
     context.fishController = _fishController.get();
@@ -329,33 +364,40 @@ void GameScene::initUIResource() {
         if (_levelView) _levelView->setProgress();
     };
     _catchResolver = std::make_unique<OZCatchResolver>(std::move(context));
+}
 
+void GameScene::addLevelView(const engine::Size& win, float t) {
     _levelView = OZLevelView::create();
     if (_levelView) {
-        _levelView->setPosition(155.0f * t, h - 40.0f * t);
+        _levelView->setPosition(155.0f * t, win.height - 40.0f * t);
         addChild(_levelView, kZLevel);
     }
+}
 
-    if (!engine::SettingsStore::getInstance().getBoolForKey(dataKey::kHideWall)) {
-        engine::MenuItem* item = engine::MenuItemImage::createWithFrameNames(
-            "btn_gold.png", "btn_gold_tap.png", std::string(),
-            [this](engine::Ref* sender) { jifenqiangCallBack(sender); });
-        if (item) {
-            item->setScale(t);
-            engine::Menu* menu = engine::Menu::create({item});
-            menu->setPosition(65.0f * t, 50.0f * t);
-            addChild(menu, kZGoldButton);
-            _goldButton = menu;
-        }
-    }
+void GameScene::addGoldWallButton(float t) {
+    if (engine::SettingsStore::getInstance().getBoolForKey(dataKey::kHideWall)) return;
+    engine::MenuItem* item = engine::MenuItemImage::createWithFrameNames(
+        "btn_gold.png", "btn_gold_tap.png", std::string(),
+        [this](engine::Ref* sender) { jifenqiangCallBack(sender); });
+    if (!item) return;
+    item->setScale(t);
+    engine::Menu* menu = engine::Menu::create({item});
+    menu->setPosition(65.0f * t, 50.0f * t);
+    addChild(menu, kZGoldButton);
+    _goldButton = menu;
+}
 
+void GameScene::addLowGoldCountDown(float t) {
     _countDown = OZTimeCountDown::create();
     if (_countDown) {
         _countDown->setPosition(130.0f * t, 70.0f * t);
         _countDown->setVisible(false);
         addChild(_countDown, kZCountDown);
     }
+}
 
+void GameScene::showOpeningState() {
+    DataEnvironment* data = DataEnvironment::sharedData();
     updateEnergry(static_cast<float>(data->getCurEnergry()));
     if (_levelView) _levelView->setProgress();
 
@@ -378,11 +420,16 @@ void GameScene::initUIResource() {
     }
 
     if (lrand48() % 5 == 0) onUpdatePopUp();
+}
 
+void GameScene::enablePlayInput() {
     setTouchMode(engine::TouchMode::AllAtOnce);
     setTouchEnabled(true);
     setKeypadEnabled(true);
+}
 
+void GameScene::resumeDoubleExperience() {
+    DataEnvironment* data = DataEnvironment::sharedData();
     if (data->getDoubleExpTime() > 0.0f) data->setDoubleExp(2);
 }
 

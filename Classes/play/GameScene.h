@@ -214,7 +214,30 @@ class GameScene : public engine::Layer,
     void loadingCallBack(size_t index, engine::Texture2D* texture);
     /// Registers the sheets, builds the screen and starts the update.
     void buildScreen();
+    /// Builds the play screen, one part at a time, in drawing and wiring
+    /// order (the catch resolver needs the controllers before it).
     void initUIResource();
+    void addBackground(const engine::Size& win);
+    /// Adds the bottom bar and returns its factor t (see getBottomScale),
+    /// by which the other bottom parts are placed.
+    float addBottomBar(const engine::Size& win);
+    void addNets();
+    void addEnergyDial(const engine::Size& win, float t);
+    void addTopBar(const engine::Size& win, float t);
+    void addCannon(const engine::Size& win, float t);
+    void addGoldCounter(const engine::Size& win, float t);
+    void addMagicItems(const engine::Size& win, float t);
+    void addCatchResolver();
+    void addLevelView(const engine::Size& win, float t);
+    /// The offer-wall button, unless the settings hide the wall.
+    void addGoldWallButton(float t);
+    void addLowGoldCountDown(float t);
+    /// The energy dial and level bar as saved, and the opening popups
+    /// (rate, the fishery's notice, update).
+    void showOpeningState();
+    void enablePlayInput();
+    /// A double experience saved with time left goes on.
+    void resumeDoubleExperience();
     void addAdView();
     /// Pauses the frame loop, adds the dialog and sets the dialog flag.
     void showDialog(engine::Node* dialog, const engine::Vec2& position, int zOrder);
