@@ -13,6 +13,7 @@
 #include "engine/Scene.h"
 #include "engine/SettingsStore.h"
 #include "play/GameScene.h"
+#include "play/GameSceneProbe.h"
 #include "play/OZFishLoadView.h"
 
 inline GameScene* runningPlayScene() {
@@ -35,9 +36,9 @@ inline GameScene* enterPlayScene(engine::HeadlessShell& shell) {
     OZSceneManager::goPlay(kSceneTagPlay);
     shell.step();
     GameScene* scene = runningPlayScene();
-    for (int i = 0; i < 5000 && scene && !scene->isTexturesReady(); ++i) {
+    for (int i = 0; i < 5000 && scene && !GameSceneProbe(scene).isTexturesReady(); ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
         shell.step();
     }
-    return scene && scene->isTexturesReady() ? scene : nullptr;
+    return scene && GameSceneProbe(scene).isTexturesReady() ? scene : nullptr;
 }

@@ -28,6 +28,7 @@
 #include "engine/SettingsStore.h"
 #include "fish/OZFishController.h"
 #include "play/GameScene.h"
+#include "play/GameSceneProbe.h"
 #include "play/OZFishLoadView.h"
 #include "play/OZNetController.h"
 
@@ -53,7 +54,7 @@ void playFrames(benchmark::State& state, engine::Renderer* renderer) {
         state.SkipWithError("the play scene did not load");
         return;
     }
-    OZFishController* fish = scene->getFishController();
+    OZFishController* fish = GameSceneProbe(scene).getFishController();
     const auto topUp = [&] {
         for (int tries = 0; tries < 40 && fish->getFishCount() < 60; ++tries) {
             fish->addFish(fish->getFishType());
@@ -78,7 +79,7 @@ void playFrames(benchmark::State& state, engine::Renderer* renderer) {
         if (dynamic_cast<engine::GLES2Renderer*>(renderer)) glFinish();
         ++frame;
         fishSeen += fish->getFishCount();
-        bullets += long(scene->getNetController()->getAllBullet().size());
+        bullets += long(GameSceneProbe(scene).getNetController()->getAllBullet().size());
     }
     state.counters["fish"] =
         benchmark::Counter(static_cast<double>(fishSeen), benchmark::Counter::kAvgIterations);

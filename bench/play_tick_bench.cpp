@@ -33,6 +33,7 @@
 #include "engine/SettingsStore.h"
 #include "fish/OZFishController.h"
 #include "play/GameScene.h"
+#include "play/GameSceneProbe.h"
 #include "play/OZFishLoadView.h"
 #include "play/OZNetController.h"
 
@@ -87,8 +88,8 @@ void playTicks(benchmark::State& state, bool tallyPixelSteps) {
         state.SkipWithError("the play scene did not load");
         return;
     }
-    OZFishController* fish = scene->getFishController();
-    OZNetController* nets = scene->getNetController();
+    OZFishController* fish = GameSceneProbe(scene).getFishController();
+    OZNetController* nets = GameSceneProbe(scene).getNetController();
     // Let the sea fill and swim into place before the ticks are taken alone.
     for (int i = 0; i < 1200; ++i) {
         for (int tries = 0; tries < 40 && fish->getFishCount() < kFish; ++tries) {

@@ -29,6 +29,7 @@
 #include "engine/Scene.h"
 #include "engine/SettingsStore.h"
 #include "play/GameScene.h"
+#include "play/GameSceneProbe.h"
 #include "play/OZDaojuController.h"
 #include "play/OZTopBarController.h"
 #include "play/OZTopBarView.h"
@@ -100,11 +101,12 @@ class Driver {
         go(kSceneTagPlay);
         GameScene* scene = find<GameScene>();
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (scene && !scene->isTexturesReady() && std::chrono::steady_clock::now() < deadline) {
+        while (scene && !GameSceneProbe(scene).isTexturesReady() &&
+               std::chrono::steady_clock::now() < deadline) {
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
             _shell.step(kStep);
         }
-        if (!scene || !scene->isTexturesReady()) {
+        if (!scene || !GameSceneProbe(scene).isTexturesReady()) {
             engine::logError("gallery: the play scene did not load");
             return nullptr;
         }
@@ -209,7 +211,8 @@ std::vector<State> playStates() {
     states.push_back({"play-drop-down-menu", [](Driver& d) {
                           GameScene* scene = d.play();
                           if (!scene) return false;
-                          scene->getTopBarController()->getView()->showCallback(nullptr);
+                          GameSceneProbe(scene).getTopBarController()->getView()->showCallback(
+                              nullptr);
                           d.run(0.7f);
                           return true;
                       }});
@@ -227,7 +230,8 @@ std::vector<State> playStates() {
     states.push_back({"play-ad-strip", [playWithAdStrip](Driver& d) {
                           GameScene* scene = playWithAdStrip(d);
                           if (!scene) return false;
-                          scene->getTopBarController()->getView()->showCallback(nullptr);
+                          GameSceneProbe(scene).getTopBarController()->getView()->showCallback(
+                              nullptr);
                           d.run(0.7f);
                           return true;
                       }});
@@ -334,7 +338,7 @@ std::vector<State> playStates() {
                               d.run(6.0f);
                               DataEnvironment::sharedData()->setCurMagicCount(3, magic.type);
                               const engine::Size win = d.win();
-                              scene->getDaojuController()->releaseMagic(
+                              GameSceneProbe(scene).getDaojuController()->releaseMagic(
                                   magic.type, engine::Vec2(win.width / 2, win.height / 2));
                               d.run(magic.after);
                               return true;

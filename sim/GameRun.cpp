@@ -28,6 +28,7 @@
 #include "fish/OZFishController.h"
 #include "fish/OZFishNode.h"
 #include "play/GameScene.h"
+#include "play/GameSceneProbe.h"
 
 namespace {
 
@@ -109,7 +110,7 @@ class ScenePlay : public PlayTable, public PlayInput {
 
     std::vector<SeenFish> fishOnScreen() const override {
         std::vector<SeenFish> seen;
-        for (OZFishNode* fish : _scene.getFishController()->getAllFish()) {
+        for (OZFishNode* fish : GameSceneProbe(_scene).getFishController()->getAllFish()) {
             const engine::Vec2 at = fish->getPosition();
             if (fish->isCatch() || at.x < 0 || at.x > kFrameWidth || at.y < 80 ||
                 at.y > kFrameHeight) {
@@ -132,10 +133,10 @@ class ScenePlay : public PlayTable, public PlayInput {
     void tapAt(const engine::Vec2& point) override {
         const GunType before = gun();
         const int goldBefore = gold();
-        const float energyBefore = _scene.getEnergy();
+        const float energyBefore = GameSceneProbe(_scene).getEnergy();
         _shell.tap(point, kTouch);
         // A laser shot empties the dial; a normal one costs gold.
-        if (before == kGunLaser && _scene.getEnergy() < energyBefore) {
+        if (before == kGunLaser && GameSceneProbe(_scene).getEnergy() < energyBefore) {
             ++_totals.laserShots;
         } else if (gold() < goldBefore) {
             ++_totals.shots;
@@ -177,7 +178,7 @@ GameScene* openPlayScene(engine::HeadlessShell& shell, float step) {
             OZSceneManager::goPlay(kSceneTagPlay);
             asked = true;
         }
-        if (scene && scene->isTexturesReady()) return scene;
+        if (scene && GameSceneProbe(scene).isTexturesReady()) return scene;
         settleTextureLoads();
         shell.step(step);
     }

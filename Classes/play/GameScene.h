@@ -178,38 +178,10 @@ class GameScene : public engine::Layer,
     bool useMagicAtAim(MagicType type) override;
     engine::Vec2 getAimPoint() const override;
 
-    // State, for the game's tests and tools -----------------------------------------
-    OZFishController* getFishController() const { return _fishController.get(); }
-    OZNetController* getNetController() const { return _netController.get(); }
-    OZGunController* getGunController() const { return _gunController.get(); }
-    OZMoneyController* getMoneyController() const { return _moneyController.get(); }
-    OZTopBarController* getTopBarController() const { return _topBarController.get(); }
-    OZDaojuController* getDaojuController() const { return _daojuController.get(); }
-    OZCatchResolver* getCatchResolver() const { return _catchResolver.get(); }
-    OZLevelView* getLevelView() const { return _levelView; }
-    OZTimeCountDown* getCountDown() const { return _countDown; }
-    OZTimeDownForDoubleExp* getDoubleExpView() const { return _doubleExpView.get(); }
-    OZTaskBoard* getTaskBoard() const { return _taskBoard.get(); }
-    OZFishLoadView* getLoadView() const { return _loadView.get(); }
-    engine::Sprite* getEnergyDial() const { return _energyDial; }
-    engine::Sprite* getEnergyDialBackground() const { return _energyDialBackground; }
-    engine::Sprite* getBackground() const { return _background; }
-    engine::Sprite* getBottomBar() const { return _bottomBar; }
-    /// The gold button's menu, or null when the offer wall is hidden.
-    engine::Node* getGoldButton() const { return _goldButton; }
-    float getEnergy() const { return _energy; }
-    float getEnergyMax() const { return _energyMax; }
-    bool isTexturesReady() const { return _texturesReady; }
-    int getTexturesLoaded() const { return _texturesLoaded; }
-    bool isAdShown() const { return _adShown; }
-    float getAdTimer() const { return _adTimer; }
-    float getGiftTimer() const { return _giftTimer; }
-    float getMusicTimer() const { return _musicTimer; }
-    float getSaveTimer() const { return _saveTimer; }
-    /// The bottom-bar factor t: window width ÷ width of the bottom bar.
-    float getBottomScale() const { return _bottomScale; }
-
   private:
+    // Tests and tools read the screen's parts and timers through this.
+    friend class GameSceneProbe;
+
     void loadTexture();
     void loadingCallBack(size_t index, engine::Texture2D* texture);
     /// Registers the sheets, builds the screen and starts the update.

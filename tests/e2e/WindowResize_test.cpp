@@ -24,6 +24,7 @@
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
 #include "play/GameScene.h"
+#include "play/GameSceneProbe.h"
 #include "play/OZDaojuView.h"
 #include "play/OZGunView.h"
 #include "play/OZTopBarView.h"
@@ -368,7 +369,7 @@ std::vector<Button> playButtons() {
     buttons.push_back({"FREE gold",
                        []() -> engine::Node* {
                            auto* scene = findNode<GameScene>(runningScene());
-                           return scene ? soleItem(scene->getGoldButton()) : nullptr;
+                           return scene ? soleItem(GameSceneProbe(scene).getGoldButton()) : nullptr;
                        },
                        [] {
                            // Clears the notices shown so far, so that this

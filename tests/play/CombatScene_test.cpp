@@ -17,6 +17,7 @@
 #include "fish/OZFishController.h"
 #include "play/CombatTestSupport.h"
 #include "play/GameScene.h"
+#include "play/GameSceneProbe.h"
 #include "play/OZDaojuController.h"
 #include "play/OZGunController.h"
 #include "play/OZMoneyController.h"
@@ -44,7 +45,7 @@ class CombatSceneTest : public coral::test::PlaySceneTest {
         GameScene* scene = startPlay(fishery);
         if (!scene) return nullptr;
         settle();
-        OZFishController* fishes = scene->getFishController();
+        OZFishController* fishes = GameSceneProbe(scene).getFishController();
         for (OZFishNode* fish : fishes->getAllFish().snapshot()) fishes->removeFish(fish);
         while (fishes->getFishCount() <= OZFishController::kMaxFish) {
             coral::test::placeFish(fishes, 9, {-5000, 300});
@@ -53,7 +54,7 @@ class CombatSceneTest : public coral::test::PlaySceneTest {
     }
 
     OZFishNode* placeFish(GameScene* scene, AllFishType kind, Vec2 at) {
-        return coral::test::placeFish(scene->getFishController(), kind, at);
+        return coral::test::placeFish(GameSceneProbe(scene).getFishController(), kind, at);
     }
 
     template <class T>
@@ -77,7 +78,7 @@ TEST_F(CombatSceneTest, AShotAtAFishCatchesItAndPaysTheFisheryMultiplierAfterThe
     tap(480, 400);
     EXPECT_EQ(data()->getCurGold(), 290) << "cannon 1 × 10 in fishery 4";
     EXPECT_EQ(events.values(OZEVENT_COIN_COST, ozkey::kCoin), std::vector<std::string>{"10"});
-    ASSERT_EQ(scene->getNetController()->getAllBullet().size(), 1u);
+    ASSERT_EQ(GameSceneProbe(scene).getNetController()->getAllBullet().size(), 1u);
 
     const float rate = data()->getRateByGunAndFishType(9);
     coral::test::seedWhere([&] { return OZFishNode::isCaughtByDraw(lrand48(), rate); });
@@ -106,13 +107,13 @@ TEST_F(CombatSceneTest, AnItemDraggedOntoTheSeaCatchesWithoutFiringTheCannon) {
     ASSERT_NE(scene, nullptr);
     OZFishNode* target = placeFish(scene, 10, {480, 400});
     EventRecorder events({OZEVENT_CATCH_FISH_BY_MAGIC_OR_LASTER});
-    OZDaojuView* bar = scene->getDaojuController()->getView();
+    OZDaojuView* bar = GameSceneProbe(scene).getDaojuController()->getView();
 
     shell->touchBegan(3, bar->getMagicIconPostion(kMagicLightning));
     shell->touchMoved(3, {480, 400});
     shell->touchEnded(3, {480, 400});
     EXPECT_EQ(data()->getCurGold(), 300) << "the drag is no shot";
-    EXPECT_TRUE(scene->getNetController()->getAllBullet().empty());
+    EXPECT_TRUE(GameSceneProbe(scene).getNetController()->getAllBullet().empty());
     EXPECT_EQ(data()->getCurMagicCount(kMagicLightning), 2);
 
     shell->advance(0.5f, 0.05f);
@@ -130,7 +131,7 @@ TEST_F(CombatSceneTest, AnItemDraggedOntoTheSeaCatchesWithoutFiringTheCannon) {
 TEST_F(CombatSceneTest, LettingAnItemGoOverTheBarNeitherUsesItNorFires) {
     GameScene* scene = startStillSea();
     ASSERT_NE(scene, nullptr);
-    OZDaojuView* bar = scene->getDaojuController()->getView();
+    OZDaojuView* bar = GameSceneProbe(scene).getDaojuController()->getView();
     const Vec2 button = bar->getMagicIconPostion(kMagicIce);
 
     shell->touchBegan(4, button);
@@ -138,7 +139,7 @@ TEST_F(CombatSceneTest, LettingAnItemGoOverTheBarNeitherUsesItNorFires) {
     shell->touchEnded(4, button + Vec2(-40, 10));
     shell->advance(0.1f, 0.05f);
     EXPECT_EQ(data()->getCurGold(), 300);
-    EXPECT_TRUE(scene->getNetController()->getAllBullet().empty());
+    EXPECT_TRUE(GameSceneProbe(scene).getNetController()->getAllBullet().empty());
     EXPECT_EQ(data()->getCurMagicCount(kMagicIce), 3);
     EXPECT_FALSE(data()->isNotTouchMainLayer());
 
@@ -160,7 +161,7 @@ TEST_F(CombatSceneTest, TheBattleLooksRightOnScreen) {
     tap(700, 500);
     shell->advance(0.3f);
     placeFish(scene, 19, {480, 330});
-    scene->getDaojuController()->releaseMageicIce({200, 300});
+    GameSceneProbe(scene).getDaojuController()->releaseMageicIce({200, 300});
     shell->advance(0.3f);
     OZFishNode* fish = placeFish(scene, 16, {760, 260});
     scene->catchFish(fish, true);
@@ -240,13 +241,13 @@ TEST_P(MuzzleTest, ABulletLeavesTheRealMuzzleAndFliesWhereTheCannonPoints) {
     useWindow(c.window);
     GameScene* scene = startStillSea();
     ASSERT_NE(scene, nullptr);
-    OZGunView* gun = scene->getGunController()->getView();
+    OZGunView* gun = GameSceneProbe(scene).getGunController()->getView();
     const Vec2 pivot = gun->getPosition();
-    EXPECT_NEAR(pivot.y, 50 * scene->getBottomScale(), 1e-3) << c.what;
+    EXPECT_NEAR(pivot.y, 50 * GameSceneProbe(scene).getBottomScale(), 1e-3) << c.what;
 
     tap(c.touch.x, c.touch.y);
-    ASSERT_EQ(scene->getNetController()->getAllBullet().size(), 1u) << c.what;
-    OZNetNode* bullet = scene->getNetController()->getAllBullet().front();
+    ASSERT_EQ(GameSceneProbe(scene).getNetController()->getAllBullet().size(), 1u) << c.what;
+    OZNetNode* bullet = GameSceneProbe(scene).getNetController()->getAllBullet().front();
     const float r = engine::degreesToRadians(gun->getGunRotation());
     const Vec2 along(std::sin(r), std::cos(r));
     const Vec2 start = bullet->getPosition();
@@ -280,7 +281,7 @@ TEST_F(CombatSceneTest, TheBeamIsDrawnAndTestedAboutTheSamePivot) {
     GameScene* scene = startStillSea();
     ASSERT_NE(scene, nullptr);
     ASSERT_EQ(data()->getCurGunType(), kGunLaser);
-    OZGunController* gun = scene->getGunController();
+    OZGunController* gun = GameSceneProbe(scene).getGunController();
     const Vec2 pivot = gun->getView()->getPosition();
     ASSERT_GT(pivot.y, 55) << "t > 1 puts the cannon above y 50";
 
@@ -334,7 +335,7 @@ TEST_F(CombatSceneTest, OneLaserShotReportsOnceWithEveryFishItsBeamCaught) {
     EXPECT_TRUE(events.events().empty()) << "nothing is reported while the beam is out";
 
     shell->advance(1.5f, 0.05f);
-    ASSERT_EQ(scene->getGunController()->getLaser(), nullptr);
+    ASSERT_EQ(GameSceneProbe(scene).getGunController()->getLaser(), nullptr);
     EXPECT_EQ(events.values(OZEVENT_CATCH_FISH_BY_MAGIC_OR_LASTER, ozkey::kFishId),
               std::vector<std::string>{"9,10,11"});
     EXPECT_EQ(events.values(OZEVENT_CATCH_FISH_BY_MAGIC_OR_LASTER, ozkey::kPaoLevel),
@@ -364,7 +365,8 @@ TEST_P(ItemReportTest, OneItemReportsOnceAndItsGoldIsTheGoldCredited) {
     AllFishType kind = 9;
     for (const Vec2& offset : c.offsets) fish.emplace_back(placeFish(scene, kind++, drop + offset));
     EventRecorder events({OZEVENT_CATCH_FISH_BY_MAGIC_OR_LASTER});
-    const Vec2 button = scene->getDaojuController()->getView()->getMagicIconPostion(c.type);
+    const Vec2 button =
+        GameSceneProbe(scene).getDaojuController()->getView()->getMagicIconPostion(c.type);
     // Ice catches one fish in ten it covers: let it take some but not all.
     coral::test::seedWhere([] {
         int caught = 0;
@@ -427,7 +429,8 @@ class ItemTasksTest : public CombatSceneTest {
     }
 
     void useItem(GameScene* scene, MagicType type, Vec2 at) {
-        const Vec2 button = scene->getDaojuController()->getView()->getMagicIconPostion(type);
+        const Vec2 button =
+            GameSceneProbe(scene).getDaojuController()->getView()->getMagicIconPostion(type);
         shell->touchBegan(6, button);
         shell->touchMoved(6, at);
         shell->touchEnded(6, at);
@@ -539,7 +542,7 @@ TEST_F(LeavingTest, ATapInTheFrameOfTheBackKeyChargesNothing) {
     tap(600, 300, 1);
     EXPECT_TRUE(events.events().empty());
     EXPECT_EQ(data()->getCurGold(), 300);
-    EXPECT_TRUE(scene->getNetController()->getAllBullet().empty());
+    EXPECT_TRUE(GameSceneProbe(scene).getNetController()->getAllBullet().empty());
     shell->step(0.05f);
     EXPECT_EQ(playScene(), nullptr);
 }
@@ -553,7 +556,7 @@ TEST_F(LeavingTest, ALaserShotAndAnItemCutShortStillReportOnceWithWhatTheyCaught
     placeFish(scene, 12, {300, 420});
     tap(480, 600);
     shell->advance(0.6f, 0.05f);  // the beam has caught its fish
-    scene->getDaojuController()->releaseMageicNet({300, 420});
+    GameSceneProbe(scene).getDaojuController()->releaseMageicNet({300, 420});
     shell->advance(0.55f, 0.05f);  // the item's first net has fallen
 
     EXPECT_TRUE(events.events().empty());
@@ -574,7 +577,7 @@ TEST_F(CombatSceneTest, AnItemWhoseCountDropsToZeroDuringTheDragIsNotUsed) {
     ASSERT_NE(scene, nullptr);
     OZFishNode* fish = placeFish(scene, 9, {480, 400});
     EventRecorder events({OZEVENT_CATCH_FISH_BY_MAGIC_OR_LASTER});
-    OZDaojuView* bar = scene->getDaojuController()->getView();
+    OZDaojuView* bar = GameSceneProbe(scene).getDaojuController()->getView();
 
     shell->touchBegan(3, bar->getMagicIconPostion(kMagicLightning));
     shell->touchMoved(3, {480, 400});

@@ -29,6 +29,7 @@
 #include "engine/TextureCache.h"
 #include "engine/WeakRef.h"
 #include "fish/OZFishController.h"
+#include "play/GameSceneProbe.h"
 #include "play/OZDaojuController.h"
 #include "play/OZFishLoadView.h"
 #include "play/OZGunController.h"
@@ -99,22 +100,23 @@ TEST_F(GameSceneTest, LoadsBehindTheLoadingViewThenBuildsTheScreenAndStartsTheUp
     EXPECT_FALSE(events.events()[0].hasObject);
 
     // No frame has run: the textures cannot be in yet.
-    OZFishLoadView* loading = scene->getLoadView();
+    OZFishLoadView* loading = GameSceneProbe(scene).getLoadView();
     ASSERT_NE(loading, nullptr);
     engine::RefPtr<OZFishLoadView> keep(loading);
     EXPECT_EQ(loading->getParent(), scene);
     EXPECT_EQ(loading->getZOrder(), GameScene::kZLoading);
     EXPECT_TRUE(data()->isNotTouchMainLayer());
-    EXPECT_EQ(scene->getFishController(), nullptr) << "nothing is built before the textures";
+    EXPECT_EQ(GameSceneProbe(scene).getFishController(), nullptr)
+        << "nothing is built before the textures";
     EXPECT_EQ(
         audio->filesOf(engine::AudioRequest::Kind::PreloadEffect),
         (std::vector<std::string>{"bgm_coin_01.mp3", "sound_LevelUp.mp3", "sound_anniu_01.wav",
                                   "bgm_change_cannon.mp3", "bgm_fire.ogg", "bgm_net.mp3"}));
 
     waitUntilBuilt(scene);
-    EXPECT_EQ(scene->getTexturesLoaded(), GameScene::kTextureCount);
+    EXPECT_EQ(GameSceneProbe(scene).getTexturesLoaded(), GameScene::kTextureCount);
     EXPECT_EQ(loading->getParent(), nullptr);
-    EXPECT_EQ(scene->getLoadView(), nullptr);
+    EXPECT_EQ(GameSceneProbe(scene).getLoadView(), nullptr);
     EXPECT_FALSE(data()->isNotTouchMainLayer());
     EXPECT_TRUE(engine::SpriteFrameCache::getInstance().hasSpriteFrame("gun_11.png"));
     EXPECT_TRUE(engine::SpriteFrameCache::getInstance().hasSpriteFrame("fish01_01.png"));
@@ -122,7 +124,7 @@ TEST_F(GameSceneTest, LoadsBehindTheLoadingViewThenBuildsTheScreenAndStartsTheUp
 
     // The update spawns fish: the first group comes on the eighth tick.
     shell->advance(0.45f);
-    EXPECT_GT(scene->getFishController()->getFishCount(), 0);
+    EXPECT_GT(GameSceneProbe(scene).getFishController()->getFishCount(), 0);
 }
 
 TEST_F(GameSceneTest, AScreenGoneBeforeItsTexturesArriveIgnoresThem) {
@@ -265,24 +267,25 @@ TEST_P(GameSceneLayoutTest, ElementsSitWhereTheBottomBarFactorPutsThem) {
     const float s = data()->getScaleX();
     EXPECT_FLOAT_EQ(s, std::min(w / 960.0f, h / 640.0f))
         << "the menu background's shorter side for the window fixes s";
-    const float t = scene->getBottomScale();
+    const float t = GameSceneProbe(scene).getBottomScale();
     EXPECT_FLOAT_EQ(t, w / 1100.0f);
     const bool big = t > 1.0f;
 
-    engine::Sprite* background = scene->getBackground();
+    engine::Sprite* background = GameSceneProbe(scene).getBackground();
     EXPECT_EQ(background->getZOrder(), GameScene::kZBackground);
     EXPECT_EQ(background->getPosition(), Vec2(w / 2, h / 2));
     EXPECT_FLOAT_EQ(background->getBoundingBox().size.width, w);
     EXPECT_FLOAT_EQ(background->getBoundingBox().size.height, h);
 
-    engine::Sprite* bar = scene->getBottomBar();
+    engine::Sprite* bar = GameSceneProbe(scene).getBottomBar();
     const float barHeight = bar->getContentSize().height;
     EXPECT_EQ(bar->getZOrder(), GameScene::kZBottomBar);
     EXPECT_FLOAT_EQ(bar->getScaleX(), t);
     EXPECT_FLOAT_EQ(bar->getScaleY(), big ? t : 1.0f);
     EXPECT_FLOAT_EQ(bar->getPositionY(), big ? (barHeight / 2 - 4) * t : barHeight / 2 - 4);
 
-    for (engine::Sprite* dial : {scene->getEnergyDial(), scene->getEnergyDialBackground()}) {
+    for (engine::Sprite* dial :
+         {GameSceneProbe(scene).getEnergyDial(), GameSceneProbe(scene).getEnergyDialBackground()}) {
         EXPECT_EQ(dial->getZOrder(), GameScene::kZEnergy);
         EXPECT_EQ(dial->getPosition(), Vec2(w / 2, big ? 50 * t : 50));
         EXPECT_FLOAT_EQ(dial->getScale(), big ? t : 1.0f);
@@ -294,15 +297,19 @@ TEST_P(GameSceneLayoutTest, ElementsSitWhereTheBottomBarFactorPutsThem) {
         int z;
     };
     const Placed placed[] = {
-        {scene->getNetController()->getNetBatchNode(), Vec2(0, 0), GameScene::kZNets},
-        {scene->getTopBarController()->getView(), Vec2(w - 70 * t, 50 * t), GameScene::kZTopBar},
-        {scene->getGunController()->getView(), Vec2(w / 2, 50 * t), GameScene::kZGun},
-        {scene->getMoneyController()->getView(), Vec2(w / 2 - 240 * t, big ? 26 * t : 26),
-         GameScene::kZGold},
-        {scene->getDaojuController()->getView(), Vec2(w / 2 + 210 * t, 30 * t), GameScene::kZMagic},
-        {scene->getLevelView(), Vec2(155 * t, h - 40 * t), GameScene::kZLevel},
-        {scene->getGoldButton(), Vec2(65 * t, 50 * t), GameScene::kZGoldButton},
-        {scene->getCountDown(), Vec2(130 * t, 70 * t), GameScene::kZCountDown},
+        {GameSceneProbe(scene).getNetController()->getNetBatchNode(), Vec2(0, 0),
+         GameScene::kZNets},
+        {GameSceneProbe(scene).getTopBarController()->getView(), Vec2(w - 70 * t, 50 * t),
+         GameScene::kZTopBar},
+        {GameSceneProbe(scene).getGunController()->getView(), Vec2(w / 2, 50 * t),
+         GameScene::kZGun},
+        {GameSceneProbe(scene).getMoneyController()->getView(),
+         Vec2(w / 2 - 240 * t, big ? 26 * t : 26), GameScene::kZGold},
+        {GameSceneProbe(scene).getDaojuController()->getView(), Vec2(w / 2 + 210 * t, 30 * t),
+         GameScene::kZMagic},
+        {GameSceneProbe(scene).getLevelView(), Vec2(155 * t, h - 40 * t), GameScene::kZLevel},
+        {GameSceneProbe(scene).getGoldButton(), Vec2(65 * t, 50 * t), GameScene::kZGoldButton},
+        {GameSceneProbe(scene).getCountDown(), Vec2(130 * t, 70 * t), GameScene::kZCountDown},
     };
     for (const Placed& p : placed) {
         ASSERT_NE(p.node, nullptr) << "z " << p.z;
@@ -311,9 +318,9 @@ TEST_P(GameSceneLayoutTest, ElementsSitWhereTheBottomBarFactorPutsThem) {
         EXPECT_NEAR(p.node->getPositionY(), p.position.y, 1e-3) << "z " << p.z;
         EXPECT_EQ(p.node->getZOrder(), p.z);
     }
-    EXPECT_FALSE(scene->getCountDown()->isVisible()) << "300 gold";
-    EXPECT_EQ(scene->getTopBarController()->getDelegate(), scene);
-    EXPECT_EQ(scene->getDaojuController()->getDelegate(), scene);
+    EXPECT_FALSE(GameSceneProbe(scene).getCountDown()->isVisible()) << "300 gold";
+    EXPECT_EQ(GameSceneProbe(scene).getTopBarController()->getDelegate(), scene);
+    EXPECT_EQ(GameSceneProbe(scene).getDaojuController()->getDelegate(), scene);
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, GameSceneLayoutTest,
@@ -344,13 +351,13 @@ TEST_F(GameSceneTest, AHiddenOfferWallLeavesOutTheGoldButton) {
     engine::SettingsStore::getInstance().setBoolForKey(dataKey::kHideWall, true);
     GameScene* scene = startPlay();
     ASSERT_NE(scene, nullptr);
-    EXPECT_EQ(scene->getGoldButton(), nullptr);
+    EXPECT_EQ(GameSceneProbe(scene).getGoldButton(), nullptr);
 }
 
 TEST_F(GameSceneTest, TheGoldButtonOpensTheOfferWall) {
     GameScene* scene = startPlay();
     ASSERT_NE(scene, nullptr);
-    const Vec2 at = scene->getGoldButton()->getPosition();
+    const Vec2 at = GameSceneProbe(scene).getGoldButton()->getPosition();
     tap(at.x, at.y);
     EXPECT_EQ(host.calls, std::vector<std::string>{"ad wall"});
     EXPECT_EQ(effectsPlayed().back(), "bgm_bu.mp3");
@@ -382,12 +389,14 @@ TEST_P(GameSceneShotTest, AShotCostsCannonTimesFisheryMultiplierAndChargesEnergy
     EXPECT_EQ(data()->getCurGold(), c.goldAfter);
     EXPECT_EQ(events.values(OZEVENT_COIN_COST, ozkey::kCoin),
               std::vector<std::string>{std::to_string(c.cost)});
-    ASSERT_EQ(scene->getNetController()->getAllBullet().size(), 1u);
-    EXPECT_EQ(scene->getNetController()->getAllBullet().at(0)->getGunType(), c.gun);
-    EXPECT_NEAR(scene->getEnergy(), 1.0f - 0.03f * (12 - c.gun), 1e-5);
-    EXPECT_NEAR(scene->getEnergyDial()->getRotation(), scene->getEnergy() * 180.0f / 500.0f, 1e-4);
+    ASSERT_EQ(GameSceneProbe(scene).getNetController()->getAllBullet().size(), 1u);
+    EXPECT_EQ(GameSceneProbe(scene).getNetController()->getAllBullet().at(0)->getGunType(), c.gun);
+    EXPECT_NEAR(GameSceneProbe(scene).getEnergy(), 1.0f - 0.03f * (12 - c.gun), 1e-5);
+    EXPECT_NEAR(GameSceneProbe(scene).getEnergyDial()->getRotation(),
+                GameSceneProbe(scene).getEnergy() * 180.0f / 500.0f, 1e-4);
     EXPECT_EQ(effectsPlayed(), std::vector<std::string>{"bgm_fire.ogg"});
-    EXPECT_NE(scene->getGunController()->getGunRotation(), 0.0f) << "aimed at the tap";
+    EXPECT_NE(GameSceneProbe(scene).getGunController()->getGunRotation(), 0.0f)
+        << "aimed at the tap";
 }
 
 INSTANTIATE_TEST_SUITE_P(Costs, GameSceneShotTest,
@@ -405,7 +414,7 @@ TEST_P(GameSceneCannonPriceTest, EveryCannonDebitsWhatItsLabelAsks) {
     GameScene* scene = startPlay(fishery);
     ASSERT_NE(scene, nullptr);
     settle();
-    OZGunView* view = scene->getGunController()->getView();
+    OZGunView* view = GameSceneProbe(scene).getGunController()->getView();
     ASSERT_NE(view->getCostLabel(), nullptr);
     constexpr int kPurse = 100000;
     std::vector<GunType> seen;
@@ -445,9 +454,9 @@ TEST_F(GameSceneTest, TwoFingersLiftingTogetherFireTwoBulletsAndChargeTwice) {
     shell->touchBegan(2, Vec2(700, 400));
     Director::getInstance().getTouchDispatcher()->touchesEnded(
         {{1, Vec2(300, 400)}, {2, Vec2(700, 400)}});
-    EXPECT_EQ(scene->getNetController()->getAllBullet().size(), 2u);
+    EXPECT_EQ(GameSceneProbe(scene).getNetController()->getAllBullet().size(), 2u);
     EXPECT_EQ(data()->getCurGold(), 300 - 24);
-    EXPECT_FLOAT_EQ(scene->getEnergy(), 2.0f);
+    EXPECT_FLOAT_EQ(GameSceneProbe(scene).getEnergy(), 2.0f);
 }
 
 TEST_F(GameSceneTest, TheLastGoldPaysForOneFingerOnly) {
@@ -460,7 +469,7 @@ TEST_F(GameSceneTest, TheLastGoldPaysForOneFingerOnly) {
     shell->touchBegan(2, Vec2(700, 400));
     Director::getInstance().getTouchDispatcher()->touchesEnded(
         {{1, Vec2(300, 400)}, {2, Vec2(700, 400)}});
-    EXPECT_EQ(scene->getNetController()->getAllBullet().size(), 1u);
+    EXPECT_EQ(GameSceneProbe(scene).getNetController()->getAllBullet().size(), 1u);
     EXPECT_EQ(data()->getCurGold(), 0);
 }
 
@@ -469,9 +478,9 @@ TEST_F(GameSceneTest, WhileTheCannonSlidesTapsFireNothing) {
     ASSERT_NE(scene, nullptr);
     ASSERT_EQ(data()->getCurGunType(), kGunNone) << "the first slide is under way";
     tap(kSeaX, kSeaY);
-    EXPECT_TRUE(scene->getNetController()->getAllBullet().empty());
+    EXPECT_TRUE(GameSceneProbe(scene).getNetController()->getAllBullet().empty());
     EXPECT_EQ(data()->getCurGold(), 300);
-    EXPECT_FLOAT_EQ(scene->getEnergy(), 0.0f);
+    EXPECT_FLOAT_EQ(GameSceneProbe(scene).getEnergy(), 0.0f);
     settle();
     EXPECT_EQ(data()->getCurGunType(), 1);
 }
@@ -480,14 +489,14 @@ TEST_F(GameSceneTest, BlockedInputOrAnOpenDialogFiresNothingButStillAims) {
     GameScene* scene = startPlay();
     ASSERT_NE(scene, nullptr);
     settle();
-    const float before = scene->getGunController()->getGunRotation();
+    const float before = GameSceneProbe(scene).getGunController()->getGunRotation();
     data()->setNotTouchMainLayer(true);
     tap(200, 300);
-    EXPECT_NE(scene->getGunController()->getGunRotation(), before);
+    EXPECT_NE(GameSceneProbe(scene).getGunController()->getGunRotation(), before);
     data()->setNotTouchMainLayer(false);
     data()->setShowDialog(true);
     tap(kSeaX, kSeaY);
-    EXPECT_TRUE(scene->getNetController()->getAllBullet().empty());
+    EXPECT_TRUE(GameSceneProbe(scene).getNetController()->getAllBullet().empty());
     EXPECT_EQ(data()->getCurGold(), 300);
 }
 
@@ -508,15 +517,15 @@ TEST_F(GameSceneTest, WithoutGoldATapFiresNothingAndOneTimeInFiveOpensTheStore) 
     EXPECT_EQ(store->getZOrder(), GameScene::kZStore);
     EXPECT_TRUE(Director::getInstance().isPaused());
     EXPECT_TRUE(data()->isShowDialog());
-    EXPECT_TRUE(scene->getNetController()->getAllBullet().empty());
-    EXPECT_FLOAT_EQ(scene->getEnergy(), 0.0f);
+    EXPECT_TRUE(GameSceneProbe(scene).getNetController()->getAllBullet().empty());
+    EXPECT_FLOAT_EQ(GameSceneProbe(scene).getEnergy(), 0.0f);
 }
 
 TEST_F(GameSceneTest, AShotClosesAnOpenTopBarMenu) {
     GameScene* scene = startPlay();
     ASSERT_NE(scene, nullptr);
     settle();
-    OZTopBarView* bar = scene->getTopBarController()->getView();
+    OZTopBarView* bar = GameSceneProbe(scene).getTopBarController()->getView();
     bar->showCallback(nullptr);
     ASSERT_TRUE(bar->isOpen());
     tap(kSeaX, kSeaY);
@@ -528,16 +537,17 @@ TEST_F(GameSceneTest, ANetOverOpenSeaIsResolvedOnceAndReportsNothingCaught) {
     ASSERT_NE(scene, nullptr);
     settle();
     // An empty sea: the fish so far are taken away and no more come.
-    for (OZFishNode* fish : scene->getFishController()->getAllFish().snapshot()) {
-        scene->getFishController()->removeFish(fish);
+    for (OZFishNode* fish : GameSceneProbe(scene).getFishController()->getAllFish().snapshot()) {
+        GameSceneProbe(scene).getFishController()->removeFish(fish);
     }
     data()->setCurGunType(4);
     EventRecorder events({OZEVENT_CATCH_FISH});
     tap(kSeaX, 600);
     for (int i = 0; i < 6; ++i) {
         // Keep the sea empty while the bullet flies and the net pulses.
-        for (OZFishNode* fish : scene->getFishController()->getAllFish().snapshot()) {
-            scene->getFishController()->removeFish(fish);
+        for (OZFishNode* fish :
+             GameSceneProbe(scene).getFishController()->getAllFish().snapshot()) {
+            GameSceneProbe(scene).getFishController()->removeFish(fish);
         }
         shell->advance(0.5f);
     }
@@ -563,16 +573,17 @@ TEST_P(GameSceneItemTapTest, ATapOnAnItemButtonNeitherUsesTheItemNorFires) {
         ASSERT_EQ(playScene(), scene);
     }
     const Vec2 button =
-        scene->getDaojuController()->getView()->getMagicIconPostion(kMagicLightning);
+        GameSceneProbe(scene).getDaojuController()->getView()->getMagicIconPostion(kMagicLightning);
     tap(button.x, button.y);
     shell->step();
-    EXPECT_TRUE(scene->getNetController()->getAllBullet().empty());
+    EXPECT_TRUE(GameSceneProbe(scene).getNetController()->getAllBullet().empty());
     EXPECT_EQ(data()->getCurGold(), 300);
     EXPECT_EQ(data()->getCurMagicCount(kMagicLightning), 3);
     EXPECT_FALSE(data()->isNotTouchMainLayer());
 
     tap(kSeaX, kSeaY);
-    EXPECT_EQ(scene->getNetController()->getAllBullet().size(), 1u) << "the next tap fires";
+    EXPECT_EQ(GameSceneProbe(scene).getNetController()->getAllBullet().size(), 1u)
+        << "the next tap fires";
 }
 
 INSTANTIATE_TEST_SUITE_P(AfterAPushedScreen, GameSceneItemTapTest, ::testing::Bool());
@@ -584,7 +595,7 @@ TEST_F(GameSceneTest, EnergyTurnsTheNeedleAndAFullDialBringsTheLaserIn) {
     ASSERT_NE(scene, nullptr);
     settle();
     scene->updateEnergry(250.0f);
-    EXPECT_FLOAT_EQ(scene->getEnergyDial()->getRotation(), 90.0f);
+    EXPECT_FLOAT_EQ(GameSceneProbe(scene).getEnergyDial()->getRotation(), 90.0f);
     EXPECT_EQ(data()->getCurEnergry(), 250);
     EXPECT_EQ(data()->getCurGunType(), 1);
 
@@ -593,7 +604,7 @@ TEST_F(GameSceneTest, EnergyTurnsTheNeedleAndAFullDialBringsTheLaserIn) {
     EXPECT_EQ(data()->getCurGunType(), 1);
 
     scene->updateEnergry(0.5f);
-    EXPECT_FLOAT_EQ(scene->getEnergyDial()->getRotation(), 180.0f);
+    EXPECT_FLOAT_EQ(GameSceneProbe(scene).getEnergyDial()->getRotation(), 180.0f);
     EXPECT_EQ(data()->getCurGunType(), kGunNone) << "the laser cannon slides in";
     shell->advance(2.1f);
     EXPECT_EQ(data()->getCurGunType(), kGunLaser);
@@ -603,7 +614,7 @@ TEST_F(GameSceneTest, AStoredFullChargeMakesTheLaserReadyAndItsShotCostsNothing)
     data()->setCurEnergry(500);
     GameScene* scene = startPlay();
     ASSERT_NE(scene, nullptr);
-    EXPECT_FLOAT_EQ(scene->getEnergy(), 500.0f);
+    EXPECT_FLOAT_EQ(GameSceneProbe(scene).getEnergy(), 500.0f);
     shell->advance(2.1f);
     ASSERT_EQ(data()->getCurGunType(), kGunLaser);
 
@@ -617,10 +628,10 @@ TEST_F(GameSceneTest, AStoredFullChargeMakesTheLaserReadyAndItsShotCostsNothing)
     }
     ASSERT_NE(beam, nullptr) << "the beam is added at z-order 50";
     engine::RefPtr<engine::Sprite> keepBeam(beam);
-    EXPECT_FLOAT_EQ(scene->getEnergy(), 0.0f);
-    EXPECT_FLOAT_EQ(scene->getEnergyDial()->getRotation(), 0.0f);
+    EXPECT_FLOAT_EQ(GameSceneProbe(scene).getEnergy(), 0.0f);
+    EXPECT_FLOAT_EQ(GameSceneProbe(scene).getEnergyDial()->getRotation(), 0.0f);
     EXPECT_EQ(data()->getCurEnergry(), 0);
-    EXPECT_TRUE(scene->getNetController()->getAllBullet().empty());
+    EXPECT_TRUE(GameSceneProbe(scene).getNetController()->getAllBullet().empty());
     const std::vector<std::string> effects = effectsPlayed();
     EXPECT_EQ(std::count(effects.begin(), effects.end(), "bgm_fire.ogg"), 0);
 
@@ -642,7 +653,7 @@ TEST_F(GameSceneTest, TheAdBannerStaysHiddenNinetySecondsThenAlternates) {
     EXPECT_TRUE(host.calls.empty());
     scene->setCountDown(kTick);  // 90 s
     EXPECT_EQ(host.calls, std::vector<std::string>{"ads on"});
-    EXPECT_TRUE(scene->isAdShown());
+    EXPECT_TRUE(GameSceneProbe(scene).isAdShown());
     scene->setCountDown(90.0f);
     EXPECT_EQ(host.calls, (std::vector<std::string>{"ads on", "ads off"}));
 }
@@ -660,7 +671,7 @@ TEST_F(GameSceneTest, At199GoldTheCountdownShowsAndAGiftArrivesAfterSixtySeconds
     GameScene* scene = startPlay(3);
     ASSERT_NE(scene, nullptr);
     data()->setCurGold(199);
-    OZTimeCountDown* countDown = scene->getCountDown();
+    OZTimeCountDown* countDown = GameSceneProbe(scene).getCountDown();
     scene->setCountDown(kTick);
     EXPECT_TRUE(countDown->isVisible());
     EXPECT_EQ(countDown->getShownNumber(), 59);
@@ -673,7 +684,7 @@ TEST_F(GameSceneTest, At199GoldTheCountdownShowsAndAGiftArrivesAfterSixtySeconds
     ASSERT_NE(prize, nullptr);
     EXPECT_EQ(prize->getZOrder(), GameScene::kZPrize);
     EXPECT_EQ(prize->getGoldNum(), 50) << "10 × fishery 3's multiplier";
-    EXPECT_FLOAT_EQ(scene->getGiftTimer(), 0.0f);
+    EXPECT_FLOAT_EQ(GameSceneProbe(scene).getGiftTimer(), 0.0f);
     EXPECT_EQ(data()->getCurGold(), 199) << "credited after the prize animation";
     shell->advance(0.9f);
     EXPECT_EQ(data()->getCurGold(), 249);
@@ -684,11 +695,11 @@ TEST_F(GameSceneTest, At200GoldTheCountdownHidesAndTheGiftTimerResets) {
     ASSERT_NE(scene, nullptr);
     data()->setCurGold(150);
     for (int i = 0; i < 320; ++i) scene->setCountDown(kTick);
-    ASSERT_FLOAT_EQ(scene->getGiftTimer(), 20.0f);
+    ASSERT_FLOAT_EQ(GameSceneProbe(scene).getGiftTimer(), 20.0f);
     data()->setCurGold(200);
     scene->setCountDown(kTick);
-    EXPECT_FALSE(scene->getCountDown()->isVisible());
-    EXPECT_FLOAT_EQ(scene->getGiftTimer(), 0.0f);
+    EXPECT_FALSE(GameSceneProbe(scene).getCountDown()->isVisible());
+    EXPECT_FLOAT_EQ(GameSceneProbe(scene).getGiftTimer(), 0.0f);
 }
 
 TEST_F(GameSceneTest, AutosaveEverySixtySecondsAndANewTrackEveryTenMinutes) {
@@ -700,14 +711,14 @@ TEST_F(GameSceneTest, AutosaveEverySixtySecondsAndANewTrackEveryTenMinutes) {
     EXPECT_EQ(store.getIntegerForKey(dataKey::kGold), 300);
     scene->setCountDown(kTick);
     EXPECT_EQ(store.getIntegerForKey(dataKey::kGold), 1234);
-    EXPECT_FLOAT_EQ(scene->getSaveTimer(), 0.0f);
+    EXPECT_FLOAT_EQ(GameSceneProbe(scene).getSaveTimer(), 0.0f);
 
     audio->clear();
-    scene->setCountDown(600.0f - scene->getMusicTimer());  // exactly 600 s: not yet
+    scene->setCountDown(600.0f - GameSceneProbe(scene).getMusicTimer());  // exactly 600 s: not yet
     EXPECT_TRUE(audio->filesOf(engine::AudioRequest::Kind::PlayMusic).empty());
     scene->setCountDown(kTick);
     EXPECT_EQ(audio->filesOf(engine::AudioRequest::Kind::PlayMusic).size(), 1u);
-    EXPECT_FLOAT_EQ(scene->getMusicTimer(), 0.0f);
+    EXPECT_FLOAT_EQ(GameSceneProbe(scene).getMusicTimer(), 0.0f);
 }
 
 // Double experience --------------------------------------------------------------------
@@ -715,9 +726,9 @@ TEST_F(GameSceneTest, AutosaveEverySixtySecondsAndANewTrackEveryTenMinutes) {
 TEST_F(GameSceneTest, DoubleExperienceStartsAnHourPanelAndEachNoticeAddsAnHour) {
     GameScene* scene = startPlay();
     ASSERT_NE(scene, nullptr);
-    EXPECT_EQ(scene->getDoubleExpView(), nullptr);
+    EXPECT_EQ(GameSceneProbe(scene).getDoubleExpView(), nullptr);
     data()->setDoubleExp(2);
-    OZTimeDownForDoubleExp* panel = scene->getDoubleExpView();
+    OZTimeDownForDoubleExp* panel = GameSceneProbe(scene).getDoubleExpView();
     ASSERT_NE(panel, nullptr);
     const float s = data()->getScaleX();
     EXPECT_EQ(panel->getParent(), scene);
@@ -725,7 +736,7 @@ TEST_F(GameSceneTest, DoubleExperienceStartsAnHourPanelAndEachNoticeAddsAnHour) 
     EXPECT_EQ(panel->getPosition(), Vec2(10 * s, 120 * s));
     EXPECT_FLOAT_EQ(panel->getRemaining(), 3600.0f);
     data()->setDoubleExp(2);
-    EXPECT_EQ(scene->getDoubleExpView(), panel);
+    EXPECT_EQ(GameSceneProbe(scene).getDoubleExpView(), panel);
     EXPECT_FLOAT_EQ(panel->getRemaining(), 7200.0f);
 }
 
@@ -734,14 +745,14 @@ TEST_F(GameSceneTest, ASavedDoubleExperienceResumesAndThePanelGoesWhenItEnds) {
     data()->setDoubleExpTime(1.0f);
     GameScene* scene = startPlay();
     ASSERT_NE(scene, nullptr);
-    panel = scene->getDoubleExpView();
+    panel = GameSceneProbe(scene).getDoubleExpView();
     ASSERT_NE(panel.get(), nullptr);
     EXPECT_EQ(data()->getDoubleExp(), 2);
     EXPECT_LE(panel->getRemaining(), 1.0f) << "no hour added to a saved time";
     for (int i = 0; i < 16; ++i) scene->setCountDown(kTick);
-    EXPECT_EQ(scene->getDoubleExpView(), panel.get()) << "0 s left is not over";
+    EXPECT_EQ(GameSceneProbe(scene).getDoubleExpView(), panel.get()) << "0 s left is not over";
     scene->setCountDown(kTick);
-    EXPECT_EQ(scene->getDoubleExpView(), nullptr);
+    EXPECT_EQ(GameSceneProbe(scene).getDoubleExpView(), nullptr);
     EXPECT_EQ(panel->getParent(), nullptr);
     EXPECT_EQ(data()->getDoubleExp(), 1);
 }
@@ -762,7 +773,7 @@ TEST_F(GameSceneTest, TheTaskBoardComesWithTheTimedTaskAndGoesWhenItStops) {
     ASSERT_NE(scene, nullptr);
     const engine::ValueMap entry = timedTask("90");
     OZEventBus::dispatchEvent(OZEVENT_BEGIN_TIMING_TASK, &entry);
-    engine::RefPtr<OZTaskBoard> board(scene->getTaskBoard());
+    engine::RefPtr<OZTaskBoard> board(GameSceneProbe(scene).getTaskBoard());
     ASSERT_NE(board.get(), nullptr);
     const float s = data()->getScaleX();
     EXPECT_EQ(board->getParent(), scene);
@@ -773,14 +784,14 @@ TEST_F(GameSceneTest, TheTaskBoardComesWithTheTimedTaskAndGoesWhenItStops) {
 
     const engine::ValueMap other = timedTask("30");
     OZEventBus::dispatchEvent(OZEVENT_BEGIN_TIMING_TASK, &other);
-    EXPECT_EQ(scene->getTaskBoard(), board.get()) << "one board at a time";
+    EXPECT_EQ(GameSceneProbe(scene).getTaskBoard(), board.get()) << "one board at a time";
 
     scene->setCountDown(0.5f);
     EXPECT_EQ(board->getTimeLabel()->getString(), "01:29");
 
     const engine::ValueMap stop = OZEventBus::makePayload({{"tid", "7"}, {"succ", "true"}});
     OZEventBus::dispatchEvent(OZEVENT_STOP_TIMING_TASK, &stop);
-    EXPECT_EQ(scene->getTaskBoard(), nullptr);
+    EXPECT_EQ(GameSceneProbe(scene).getTaskBoard(), nullptr);
     EXPECT_EQ(board->getParent(), nullptr);
 }
 
@@ -789,11 +800,11 @@ TEST_F(GameSceneTest, TheTaskBoardGoesWhenItsTimeRunsOut) {
     ASSERT_NE(scene, nullptr);
     const engine::ValueMap entry = timedTask("1");
     OZEventBus::dispatchEvent(OZEVENT_BEGIN_TIMING_TASK, &entry);
-    ASSERT_NE(scene->getTaskBoard(), nullptr);
+    ASSERT_NE(GameSceneProbe(scene).getTaskBoard(), nullptr);
     for (int i = 0; i < 16; ++i) scene->setCountDown(kTick);
-    EXPECT_NE(scene->getTaskBoard(), nullptr) << "0 s left still shows 00:00";
+    EXPECT_NE(GameSceneProbe(scene).getTaskBoard(), nullptr) << "0 s left still shows 00:00";
     scene->setCountDown(kTick);
-    EXPECT_EQ(scene->getTaskBoard(), nullptr);
+    EXPECT_EQ(GameSceneProbe(scene).getTaskBoard(), nullptr);
     // A count for the gone board reaches nobody.
     const engine::ValueMap count = OZEventBus::makePayload({{"aoid", "1"}, {"value", "2"}});
     OZEventBus::dispatchEvent(OZEVENT_TIMING_TASK_CATCH_AOID, &count);
@@ -906,7 +917,7 @@ TEST_F(GameSceneTest, TheTaskListCoversTheScreenByShiftingThePlayLayer) {
 TEST_F(GameSceneTest, NothingUnderAnOpenDialogTakesATapTheTopBarIncluded) {
     GameScene* scene = startPlay();
     ASSERT_NE(scene, nullptr);
-    OZTopBarView* bar = scene->getTopBarController()->getView();
+    OZTopBarView* bar = GameSceneProbe(scene).getTopBarController()->getView();
     auto windowPointOf = [](const engine::Node* node) {
         const engine::Vec2 world = node->getParent()->convertToWorldSpace(node->getPosition());
         return Director::getInstance().convertDesignToWindow(world);
@@ -970,7 +981,7 @@ TEST_F(GameSceneTest, NothingUnderAnOpenDialogTakesATapTheTopBarIncluded) {
 TEST_F(GameSceneTest, TopBarButtonsOpenTheirDialogs) {
     GameScene* scene = startPlay();
     ASSERT_NE(scene, nullptr);
-    OZTopBarView* bar = scene->getTopBarController()->getView();
+    OZTopBarView* bar = GameSceneProbe(scene).getTopBarController()->getView();
     bar->showCallback(nullptr);
     bar->shopCallback(nullptr);
     OZStoreView* store = childOf<OZStoreView>(scene);
@@ -985,8 +996,8 @@ TEST_F(GameSceneTest, ControllersThatOutliveThePlaySceneDoNotCallIt) {
     OZSceneManager::registerScreen(kSceneTagFisherySelect, [] { return engine::Layer::create(); });
     GameScene* scene = startPlay();
     ASSERT_NE(scene, nullptr);
-    engine::RefPtr<OZTopBarController> bar(scene->getTopBarController());
-    engine::RefPtr<OZDaojuController> items(scene->getDaojuController());
+    engine::RefPtr<OZTopBarController> bar(GameSceneProbe(scene).getTopBarController());
+    engine::RefPtr<OZDaojuController> items(GameSceneProbe(scene).getDaojuController());
     const engine::WeakRef<GameScene> gone(scene);
     OZSceneManager::goPlay(kSceneTagFisherySelect);
     shell->step();
@@ -1108,8 +1119,8 @@ TEST_F(GameSceneTest, ComingBackOpensThePausePanelAndTheGameStaysPausedUntilItCl
     shell->advance(3.0f);  // some fish come in
     const engine::ValueMap entry = timedTask("104");
     OZEventBus::dispatchEvent(OZEVENT_BEGIN_TIMING_TASK, &entry);
-    ASSERT_NE(scene->getTaskBoard(), nullptr);
-    ASSERT_FALSE(scene->getFishController()->getAllFish().empty());
+    ASSERT_NE(GameSceneProbe(scene).getTaskBoard(), nullptr);
+    ASSERT_FALSE(GameSceneProbe(scene).getFishController()->getAllFish().empty());
 
     comeBackFromTheBackground();
     OZSettingView* panel = childOf<OZSettingView>(scene);
@@ -1120,23 +1131,23 @@ TEST_F(GameSceneTest, ComingBackOpensThePausePanelAndTheGameStaysPausedUntilItCl
     EXPECT_EQ(loading->getZOrder(), OZFishLoadView::kZOrder);
     engine::RefPtr<OZFishLoadView> keep(loading);
 
-    OZFishNode* fish = scene->getFishController()->getAllFish().front();
+    OZFishNode* fish = GameSceneProbe(scene).getFishController()->getAllFish().front();
     engine::RefPtr<OZFishNode> keepFish(fish);
     const Vec2 where = fish->getPosition();
-    const float timeLeft = scene->getTaskBoard()->getTimeLeft();
+    const float timeLeft = GameSceneProbe(scene).getTaskBoard()->getTimeLeft();
     shell->advance(100.0f, 0.1f);
     EXPECT_EQ(loading->getParent(), nullptr) << "the loading view fills and goes while paused";
     EXPECT_EQ(childOf<OZSettingView>(scene), panel) << "the panel waits for the player";
     EXPECT_EQ(fish->getPosition(), where) << "no fish swims under the pause panel";
-    ASSERT_NE(scene->getTaskBoard(), nullptr);
-    EXPECT_FLOAT_EQ(scene->getTaskBoard()->getTimeLeft(), timeLeft);
+    ASSERT_NE(GameSceneProbe(scene).getTaskBoard(), nullptr);
+    EXPECT_FLOAT_EQ(GameSceneProbe(scene).getTaskBoard()->getTimeLeft(), timeLeft);
     EXPECT_FALSE(data()->isNotTouchMainLayer());
 
     panel->resumeCallback(nullptr);
     EXPECT_FALSE(Director::getInstance().isPaused());
     shell->advance(1.0f, 0.1f);
     EXPECT_NE(fish->getPosition(), where) << "closing the panel resumes the game";
-    EXPECT_LT(scene->getTaskBoard()->getTimeLeft(), timeLeft);
+    EXPECT_LT(GameSceneProbe(scene).getTaskBoard()->getTimeLeft(), timeLeft);
 }
 
 TEST_F(GameSceneTest, ComingBackUnderAnOpenStoreKeepsTheGamePaused) {
@@ -1196,7 +1207,7 @@ TEST_F(GameSceneScreenshotTest, TheBuiltScreenWithItsPanelsOpen) {
     data()->setDoubleExp(2);
     const engine::ValueMap entry = timedTask("90");
     OZEventBus::dispatchEvent(OZEVENT_BEGIN_TIMING_TASK, &entry);
-    scene->getTopBarController()->getView()->showCallback(nullptr);
+    GameSceneProbe(scene).getTopBarController()->getView()->showCallback(nullptr);
     shell->advance(0.6f);
 
     const std::string path = shotPath("play-screen.png");
@@ -1208,7 +1219,7 @@ TEST_F(GameSceneScreenshotTest, TheBuiltScreenWithItsPanelsOpen) {
 
     // The dim double-experience panel darkens the sea it covers.
     const float s = data()->getScaleX();
-    OZTimeDownForDoubleExp* panel = scene->getDoubleExpView();
+    OZTimeDownForDoubleExp* panel = GameSceneProbe(scene).getDoubleExpView();
     ASSERT_NE(panel, nullptr);
     const float panelX = panel->getPositionX() + 5 * s, panelY = panel->getPositionY() + 5 * s;
     EXPECT_LT(brightness(*image, panelX, panelY), brightness(*image, panelX + 120 * s, panelY));

@@ -31,6 +31,7 @@
 #include "engine/SettingsStore.h"
 #include "engine/SpriteFrameCache.h"
 #include "play/GameScene.h"
+#include "play/GameSceneProbe.h"
 #include "play/OZFishLoadView.h"
 
 namespace coral::test {
@@ -110,7 +111,7 @@ class PlaySceneTest : public SceneGraphTest {
     /// is built; fails the test after five seconds.
     void waitUntilBuilt(GameScene* scene) {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (!scene->isTexturesReady()) {
+        while (!GameSceneProbe(scene).isTexturesReady()) {
             if (std::chrono::steady_clock::now() > deadline) {
                 ADD_FAILURE() << "the play textures did not load";
                 return;
