@@ -1,3 +1,4 @@
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -90,6 +91,56 @@ TEST_F(AudioTest, MixerPlaysEffectAndLoopedTrackOnDummyDriver) {
         EXPECT_EQ(line.find("cannot"), std::string::npos) << line;
         EXPECT_EQ(line.find("sound is off"), std::string::npos) << line;
     }
+}
+
+// The mixer library is mapped by the first player that opens the device, not
+// at start-up. Checked in a freshly started copy of this program, which has
+// played nothing yet.
+TEST_F(AudioTest, MixerLibraryIsLoadedOnlyWhenAPlayerOpensTheDevice) {
+    const std::string dir = coral::test::makeScratchDir("audio-lazy");
+    const std::string effect = writeToneWav(dir, "blip.wav", 0.1f);
+    const auto mapped = [] {
+        void* handle = dlopen("libSDL2_mixer-2.0.so.0", RTLD_LAZY | RTLD_NOLOAD);
+        if (handle) dlclose(handle);
+        return handle != nullptr;
+    };
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            if (mapped()) std::_Exit(1);
+            AudioEngine::setBackend(engine::createMixerAudioBackend());
+            if (mapped()) std::_Exit(2);
+            const bool played = AudioEngine::getInstance().playEffect(effect) != 0;
+            if (!mapped()) std::_Exit(3);
+            AudioEngine::setBackend(nullptr);
+            std::_Exit(played ? 0 : 4);
+        },
+        ::testing::ExitedWithCode(0), "")
+        << "1: mapped at start-up, 2: by making the player, 3: not by playing, 4: no sound";
+}
+
+TEST_F(AudioTest, MixerWithoutItsLibraryIsSilentAndSaysSoOnce) {
+    const std::string dir = coral::test::makeScratchDir("audio-nomixer");
+    const std::string effect = writeToneWav(dir, "blip.wav", 0.1f);
+    const std::string track = writeToneWav(dir, "track.wav", 0.3f);
+
+    engine::ScopedLogCapture log;
+    AudioEngine::setBackend(engine::createMixerAudioBackend("libcoral-no-such-mixer.so.0"));
+    AudioEngine& audio = AudioEngine::getInstance();
+    audio.preloadEffect(effect);
+    EXPECT_EQ(audio.playEffect(effect), 0u);
+    EXPECT_EQ(audio.playEffect(effect, true), 0u);
+    audio.playBackgroundMusic(track, true);
+    EXPECT_FALSE(audio.isBackgroundMusicPlaying());
+    audio.pauseBackgroundMusic();
+    audio.resumeBackgroundMusic();
+    audio.setEffectsVolume(0.5f);
+    EXPECT_FLOAT_EQ(audio.getEffectsVolume(), 0.5f);
+    audio.stopAllEffects();
+    audio.unloadEffect(effect);
+    AudioEngine::setBackend(nullptr);
+    EXPECT_EQ(log.count("cannot load the sound mixer"), 1u);
+    EXPECT_TRUE(log.contains("libcoral-no-such-mixer.so.0"));
 }
 
 TEST_F(AudioTest, MixerFallsBackToTheDummyDriverWhenTheDeviceFails) {

@@ -76,8 +76,11 @@ class SilentAudioBackend : public AudioBackend {
 
 /// The SDL2_mixer player (desktop builds only). It opens the audio device on first use; when no
 /// device opens it retries with SDL's "dummy" driver and, failing that,
-/// stays silent (logged once). Never fails a request.
-std::unique_ptr<AudioBackend> createMixerAudioBackend();
+/// stays silent (logged once). The mixer library (`library`, the system's by
+/// default) is loaded on first use; when it is missing the player is silent
+/// too, with one log line. Never fails a request.
+std::unique_ptr<AudioBackend> createMixerAudioBackend(
+    const std::string& library = "libSDL2_mixer-2.0.so.0");
 
 class AudioEngine {
   public:

@@ -1,14 +1,16 @@
-// The SDL2_mixer sound player.
+// The SDL2_mixer sound player. The mixer library is loaded when the player
+// first opens the device; without it the player stays silent.
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <cmath>
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 
+#include "audio/MixerLibrary.h"
 #include "engine/AudioEngine.h"
 #include "engine/Log.h"
 
@@ -24,6 +26,7 @@ int toMixVolume(float volume) {
 
 class MixerAudioBackend : public AudioBackend {
   public:
+    explicit MixerAudioBackend(std::string library) : _library(std::move(library)) {}
     ~MixerAudioBackend() override { close(); }
 
     void preloadBackgroundMusic(const std::string& name, const std::string& path) override {
@@ -33,42 +36,42 @@ class MixerAudioBackend : public AudioBackend {
 
     void playBackgroundMusic(const std::string& name, const std::string& path, bool loop) override {
         if (!ensureOpen()) return;
-        Mix_HaltMusic();
+        _mix->HaltMusic();
         _paused = false;
         if (path.empty()) return;
         Mix_Music* music = loadMusic(path);
         if (!music) return;
         // One pass is "1" for SDL_mixer's music loops, forever is -1.
-        if (Mix_PlayMusic(music, loop ? -1 : 1) != 0) {
+        if (_mix->PlayMusic(music, loop ? -1 : 1) != 0) {
             logWarning("audio: cannot play '%s': %s", name.c_str(), Mix_GetError());
         }
     }
 
     void pauseBackgroundMusic() override {
         if (_state != State::Open) return;
-        Mix_PauseMusic();
+        _mix->PauseMusic();
         _paused = true;
     }
 
     void resumeBackgroundMusic() override {
         if (_state != State::Open) return;
-        Mix_ResumeMusic();
+        _mix->ResumeMusic();
         _paused = false;
     }
 
     void stopBackgroundMusic() override {
         if (_state != State::Open) return;
-        Mix_HaltMusic();
+        _mix->HaltMusic();
         _paused = false;
     }
 
     bool isBackgroundMusicPlaying() const override {
-        return _state == State::Open && Mix_PlayingMusic() && !_paused;
+        return _state == State::Open && _mix->PlayingMusic() && !_paused;
     }
 
     void setBackgroundMusicVolume(float volume) override {
         _musicVolume = volume;
-        if (_state == State::Open) Mix_VolumeMusic(toMixVolume(volume));
+        if (_state == State::Open) _mix->VolumeMusic(toMixVolume(volume));
     }
     float getBackgroundMusicVolume() const override { return _musicVolume; }
 
@@ -81,7 +84,7 @@ class MixerAudioBackend : public AudioBackend {
         if (path.empty() || !ensureOpen()) return 0;
         Mix_Chunk* chunk = loadChunk(path);
         if (!chunk) return 0;
-        const int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+        const int channel = _mix->PlayChannel(-1, chunk, loop ? -1 : 0);
         if (channel < 0) {
             // Every channel busy: dropping one short effect is inaudible.
             logDebug("audio: no free channel for '%s'", name.c_str());
@@ -97,7 +100,7 @@ class MixerAudioBackend : public AudioBackend {
         if (_state != State::Open || id == 0) return;
         for (auto& [channel, channelId] : _channelIds) {
             if (channelId == id) {
-                Mix_HaltChannel(channel);
+                _mix->HaltChannel(channel);
                 channelId = 0;
             }
         }
@@ -105,7 +108,7 @@ class MixerAudioBackend : public AudioBackend {
 
     void stopAllEffects() override {
         if (_state != State::Open) return;
-        Mix_HaltChannel(-1);
+        _mix->HaltChannel(-1);
         _channelIds.clear();
     }
 
@@ -113,15 +116,15 @@ class MixerAudioBackend : public AudioBackend {
         auto it = _chunks.find(path);
         if (it == _chunks.end()) return;
         for (int channel = 0; channel < kMixChannels; ++channel) {
-            if (Mix_GetChunk(channel) == it->second) Mix_HaltChannel(channel);
+            if (_mix->GetChunk(channel) == it->second) _mix->HaltChannel(channel);
         }
-        Mix_FreeChunk(it->second);
+        _mix->FreeChunk(it->second);
         _chunks.erase(it);
     }
 
     void setEffectsVolume(float volume) override {
         _effectsVolume = volume;
-        if (_state == State::Open) Mix_Volume(-1, toMixVolume(volume));
+        if (_state == State::Open) _mix->Volume(-1, toMixVolume(volume));
     }
     float getEffectsVolume() const override { return _effectsVolume; }
 
@@ -130,7 +133,7 @@ class MixerAudioBackend : public AudioBackend {
 
     bool tryOpen() {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
-        if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        if (_mix->OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
             return false;
         }
@@ -139,6 +142,16 @@ class MixerAudioBackend : public AudioBackend {
 
     bool ensureOpen() {
         if (_state != State::Unopened) return _state == State::Open;
+        if (!_mix) {
+            std::string error;
+            _mix = MixerLibrary::load(_library, error);
+            if (!_mix) {
+                logWarning("audio: cannot load the sound mixer '%s' (%s); sound is off",
+                           _library.c_str(), error.c_str());
+                _state = State::Silent;
+                return false;
+            }
+        }
         bool open = tryOpen();
         if (!open) {
             const std::string firstError = SDL_GetError();
@@ -160,23 +173,23 @@ class MixerAudioBackend : public AudioBackend {
             return false;
         }
         _state = State::Open;
-        Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
-        Mix_AllocateChannels(kMixChannels);
-        Mix_VolumeMusic(toMixVolume(_musicVolume));
-        Mix_Volume(-1, toMixVolume(_effectsVolume));
+        _mix->Init(MIX_INIT_MP3 | MIX_INIT_OGG);
+        _mix->AllocateChannels(kMixChannels);
+        _mix->VolumeMusic(toMixVolume(_musicVolume));
+        _mix->Volume(-1, toMixVolume(_effectsVolume));
         return true;
     }
 
     void close() {
         if (_state != State::Open) return;
-        Mix_HaltChannel(-1);
-        Mix_HaltMusic();
-        for (auto& [path, chunk] : _chunks) Mix_FreeChunk(chunk);
+        _mix->HaltChannel(-1);
+        _mix->HaltMusic();
+        for (auto& [path, chunk] : _chunks) _mix->FreeChunk(chunk);
         _chunks.clear();
-        for (auto& [path, music] : _music) Mix_FreeMusic(music);
+        for (auto& [path, music] : _music) _mix->FreeMusic(music);
         _music.clear();
-        Mix_CloseAudio();
-        Mix_Quit();
+        _mix->CloseAudio();
+        _mix->Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         _state = State::Unopened;
     }
@@ -184,7 +197,7 @@ class MixerAudioBackend : public AudioBackend {
     Mix_Music* loadMusic(const std::string& path) {
         if (auto it = _music.find(path); it != _music.end()) return it->second;
         if (_badMusic.count(path)) return nullptr;
-        Mix_Music* music = Mix_LoadMUS(path.c_str());
+        Mix_Music* music = _mix->LoadMUS(path.c_str());
         if (!music) {
             _badMusic.insert(path);
             reportUndecodable(path);
@@ -197,7 +210,7 @@ class MixerAudioBackend : public AudioBackend {
     Mix_Chunk* loadChunk(const std::string& path) {
         if (auto it = _chunks.find(path); it != _chunks.end()) return it->second;
         if (_badChunks.count(path)) return nullptr;
-        Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+        Mix_Chunk* chunk = _mix->LoadWAV(path.c_str());
         if (!chunk) {
             _badChunks.insert(path);
             reportUndecodable(path);
@@ -215,6 +228,8 @@ class MixerAudioBackend : public AudioBackend {
         }
     }
 
+    std::string _library;
+    const MixerLibrary* _mix = nullptr;
     State _state = State::Unopened;
     bool _paused = false;
     float _musicVolume = 1.0f;
@@ -230,8 +245,8 @@ class MixerAudioBackend : public AudioBackend {
 
 }  // namespace
 
-std::unique_ptr<AudioBackend> createMixerAudioBackend() {
-    return std::make_unique<MixerAudioBackend>();
+std::unique_ptr<AudioBackend> createMixerAudioBackend(const std::string& library) {
+    return std::make_unique<MixerAudioBackend>(library);
 }
 
 }  // namespace engine
