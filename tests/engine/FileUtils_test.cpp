@@ -48,6 +48,52 @@ TEST(FileUtilsTest, SearchPathsResolveInOrder) {
     EXPECT_FALSE(files.getStringFromFile("missing.txt").has_value());
 }
 
+// Resource answers, found or missing, are kept until the folders change, a
+// file is written there through the engine, or they are dropped; user data
+// outside the resource folders is looked at every time.
+TEST(FileUtilsTest, ResourceLookupsAreKeptUntilTheFoldersChangeOrAFileIsWrittenThere) {
+    const std::string dir = coral::test::makeScratchDir("lookups");
+    const std::string res = dir + "/res";
+    writeText(res + "/kept.txt", "kept");
+    FileUtils& files = FileUtils::getInstance();
+    const coral::test::OnScopeExit restore(
+        [&files, saved = files.getSearchPaths()] { files.setSearchPaths(saved); });
+    files.setSearchPaths({res});
+
+    EXPECT_EQ(files.fullPathForFilename("kept.txt"), res + "/kept.txt");
+    EXPECT_EQ(files.fullPathForFilename("late.txt"), "");
+    EXPECT_FALSE(files.isFileExist(res + "/late.txt"));
+    const std::string userFile = dir + "/data/user.txt";
+    EXPECT_EQ(files.fullPathForFilename(userFile), "");
+
+    writeText(res + "/late.txt", "late");
+    fs::remove(res + "/kept.txt");
+    writeText(userFile, "user");
+    EXPECT_EQ(files.fullPathForFilename("late.txt"), "") << "the miss is kept";
+    EXPECT_FALSE(files.isFileExist(res + "/late.txt")) << "the miss is kept";
+    EXPECT_EQ(files.fullPathForFilename("kept.txt"), res + "/kept.txt") << "the find is kept";
+    EXPECT_EQ(files.fullPathForFilename(userFile), userFile) << "user data is not kept";
+
+    files.forgetLookups();
+    EXPECT_EQ(files.fullPathForFilename("late.txt"), res + "/late.txt");
+    EXPECT_TRUE(files.isFileExist(res + "/late.txt"));
+    EXPECT_EQ(files.fullPathForFilename("kept.txt"), "");
+
+    EXPECT_EQ(files.fullPathForFilename("written.txt"), "");
+    ASSERT_TRUE(engine::writeFileAtomically(res + "/written.txt", "w"));
+    EXPECT_EQ(files.fullPathForFilename("written.txt"), res + "/written.txt");
+
+    const std::string more = dir + "/more";
+    writeText(more + "/extra.txt", "extra");
+    EXPECT_EQ(files.fullPathForFilename("extra.txt"), "");
+    files.addSearchPath(more);
+    EXPECT_EQ(files.fullPathForFilename("extra.txt"), more + "/extra.txt");
+    writeText(res + "/again.txt", "again");
+    files.setSearchPaths({res});
+    EXPECT_EQ(files.fullPathForFilename("again.txt"), res + "/again.txt");
+    EXPECT_EQ(files.fullPathForFilename("extra.txt"), "");
+}
+
 TEST(FileUtilsTest, RelativeFoldersResolveFromTheWorkingFolderTheyWereGivenIn) {
     const std::string dir = coral::test::makeScratchDir("relative-search");
     writeText(dir + "/run/Resources/a.png", "picture");

@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "SceneTestSupport.h"
+#include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/Value.h"
+#include "support/ScopedState.h"
 #include "support/TestPaths.h"
 
 namespace {
@@ -224,6 +227,42 @@ INSTANTIATE_TEST_SUITE_P(
                                   {"particleLifespan", 2}},
                                  Vec2(0, -25)}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
+std::string emitterFile(int maxParticles) {
+    return "<plist><dict><key>maxParticles</key><integer>" + std::to_string(maxParticles) +
+           "</integer></dict></plist>";
+}
+
+// An effect among the resources is read once; one elsewhere every time.
+TEST_F(ParticleSystemTest, AResourceEffectIsReadOnceUntilTheLookupsAreDropped) {
+    const std::string dir = coral::test::makeScratchDir("particles-kept");
+    const std::string res = dir + "/res";
+    std::filesystem::create_directories(res);
+    engine::FileUtils& files = engine::FileUtils::getInstance();
+    const coral::test::OnScopeExit restore(
+        [&files, saved = files.getSearchPaths()] { files.setSearchPaths(saved); });
+    files.setSearchPaths({res});
+    const std::string outside = dir + "/outside.plist";
+    std::ofstream(res + "/effect.plist") << emitterFile(5);
+    std::ofstream(outside) << emitterFile(5);
+
+    const auto total = [](const std::string& file) {
+        RefPtr<ParticleSystem> system = ParticleSystem::create(file);
+        return system ? system->getTotalParticles() : 0u;
+    };
+    EXPECT_EQ(total("effect.plist"), 5u);
+    EXPECT_EQ(total(res + "/effect.plist"), 5u);
+    EXPECT_EQ(total(outside), 5u);
+    std::ofstream(res + "/effect.plist") << emitterFile(7);
+    std::ofstream(outside) << emitterFile(7);
+    EXPECT_EQ(total("effect.plist"), 5u) << "kept";
+    EXPECT_EQ(total(res + "/effect.plist"), 5u) << "kept";
+    EXPECT_EQ(total(outside), 7u) << "read again: outside the resources";
+
+    files.forgetLookups();
+    EXPECT_EQ(total("effect.plist"), 7u);
+    EXPECT_EQ(total(res + "/effect.plist"), 7u);
+}
 
 TEST_F(ParticleSystemTest, BadFilesYieldNullAndOneLogLine) {
     const std::string dir = coral::test::makeScratchDir("particles-bad");

@@ -73,14 +73,56 @@ std::string absoluteFolder(const std::string& path) {
 void FileUtils::setSearchPaths(std::vector<std::string> paths) {
     for (std::string& path : paths) path = absoluteFolder(path);
     _searchPaths = std::move(paths);
+    forgetLookups();
 }
 
 void FileUtils::addSearchPath(const std::string& path) {
     _searchPaths.push_back(absoluteFolder(path));
+    forgetLookups();
+}
+
+void FileUtils::forgetLookups() {
+    std::lock_guard<std::mutex> lock(_lookupMutex);
+    _lookups.clear();
+    ++_lookupGeneration;
+}
+
+void FileUtils::forgetLookupsOf(const std::string& path) {
+    if (isInResourceFolders(path)) forgetLookups();
+}
+
+bool FileUtils::isInResourceFolders(const std::string& name) const {
+    if (name.empty() || _searchPaths.empty()) return false;  // relative to the working folder
+    if (name.front() != '/') return true;
+    for (const std::string& dir : _searchPaths) {
+        if (dir.empty()) continue;
+        const bool slashEnded = dir.back() == '/';
+        if (name.size() > dir.size() && name.compare(0, dir.size(), dir) == 0 &&
+            (slashEnded || name[dir.size()] == '/')) {
+            return true;
+        }
+    }
+    return false;
 }
 
 std::string FileUtils::fullPathForFilename(const std::string& name) const {
     if (name.empty()) return {};
+    // Sounds, frames and effects are asked for on every shot and catch, and
+    // frame names are probed for pictures that do not exist.
+    if (!isInResourceFolders(name)) return lookUp(name);
+    {
+        std::lock_guard<std::mutex> lock(_lookupMutex);
+        if (auto it = _lookups.find(name); it != _lookups.end()) return it->second;
+    }
+    const unsigned generation = _lookupGeneration.load();
+    std::string path = lookUp(name);
+    std::lock_guard<std::mutex> lock(_lookupMutex);
+    // Not kept when the answers were dropped meanwhile: it may be stale.
+    if (generation == _lookupGeneration.load()) _lookups.emplace(name, path);
+    return path;
+}
+
+std::string FileUtils::lookUp(const std::string& name) const {
     if (name.front() == '/') return isRegularFile(name) ? name : std::string();
     if (_searchPaths.empty()) return isRegularFile(name) ? name : std::string();
     for (const std::string& dir : _searchPaths) {
@@ -185,6 +227,8 @@ bool writeFileAtomically(const std::string& path, const std::string& data, std::
         ::fsync(dirFd);
         ::close(dirFd);
     }
+    // The file may be one the resource lookups answered "missing" for.
+    FileUtils::getInstance().forgetLookupsOf(path);
     return true;
 }
 

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <map>
+#include <memory>
+#include <mutex>
 
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
@@ -78,8 +81,7 @@ Texture2D* loadTexture(const std::string& name, const std::string& directory,
     std::string path;
     if (!directory.empty()) {
         const std::string beside = (std::filesystem::path(directory) / name).string();
-        std::error_code ignored;
-        if (std::filesystem::is_regular_file(beside, ignored)) path = beside;
+        if (FileUtils::getInstance().isFileExist(beside)) path = beside;
     }
     if (path.empty()) path = FileUtils::getInstance().fullPathForFilename(name);
     if (path.empty()) {
@@ -101,8 +103,34 @@ BlendMode blendFromFactors(int source, int destination) {
 
 }  // namespace
 
-ParticleSystem* ParticleSystem::create(const std::string& plistFile) {
-    const Value root = plist::readFile(plistFile);
+namespace {
+
+/// A particle file as read: its dictionary and the folder its texture is
+/// looked for in first.
+struct ParticleDescription {
+    Value root;
+    std::string directory;
+};
+
+/// An effect file among the resources is read and parsed once (a coin trail
+/// is made for every catch), and again only after the resource lookups were
+/// dropped. Other files, and files that do not read as a dictionary, are not
+/// kept: they are read, and reported, every time.
+std::shared_ptr<const ParticleDescription> readDescription(const std::string& plistFile) {
+    static std::mutex mutex;
+    static std::map<std::string, std::shared_ptr<const ParticleDescription>> kept;
+    static unsigned keptGeneration = 0;
+    FileUtils& files = FileUtils::getInstance();
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (keptGeneration != files.lookupGeneration()) {
+            kept.clear();
+            keptGeneration = files.lookupGeneration();
+        }
+        if (auto it = kept.find(plistFile); it != kept.end()) return it->second;
+    }
+    const unsigned generation = files.lookupGeneration();
+    Value root = plist::readFile(plistFile);
     // The reader has already logged a missing or unreadable file.
     if (root.isNull()) return nullptr;
     if (!root.isMap()) {
@@ -110,10 +138,24 @@ ParticleSystem* ParticleSystem::create(const std::string& plistFile) {
                  plistFile.c_str());
         return nullptr;
     }
-    std::string path = FileUtils::getInstance().fullPathForFilename(plistFile);
+    std::string path = files.fullPathForFilename(plistFile);
     if (path.empty()) path = plistFile;
-    return createWithDictionary(root.asMap(), std::filesystem::path(path).parent_path().string(),
-                                plistFile);
+    auto description = std::make_shared<const ParticleDescription>(
+        ParticleDescription{std::move(root), std::filesystem::path(path).parent_path().string()});
+    if (!files.isInResourceFolders(plistFile)) return description;
+    std::lock_guard<std::mutex> lock(mutex);
+    if (generation == keptGeneration && generation == files.lookupGeneration()) {
+        kept[plistFile] = description;
+    }
+    return description;
+}
+
+}  // namespace
+
+ParticleSystem* ParticleSystem::create(const std::string& plistFile) {
+    const std::shared_ptr<const ParticleDescription> description = readDescription(plistFile);
+    if (!description) return nullptr;
+    return createWithDictionary(description->root.asMap(), description->directory, plistFile);
 }
 
 ParticleSystem* ParticleSystem::createWithDictionary(const ValueMap& dictionary,
