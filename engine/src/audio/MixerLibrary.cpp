@@ -66,7 +66,10 @@ LoadResult open(const std::string& name) {
 
 const MixerLibrary* MixerLibrary::load(const std::string& name, std::string& error) {
     static std::mutex mutex;
-    static std::map<std::string, LoadResult> loaded;
+    // Never destroyed: a player that outlives the statics of this file (the
+    // audio engine is made first, so it is torn down after them at exit)
+    // still calls through these functions while it closes the device.
+    static auto& loaded = *new std::map<std::string, LoadResult>();
     std::lock_guard<std::mutex> lock(mutex);
     auto it = loaded.find(name);
     if (it == loaded.end()) it = loaded.emplace(name, open(name)).first;
