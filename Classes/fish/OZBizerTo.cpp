@@ -49,6 +49,9 @@ bool OZBizerTo::initWithPoints(const engine::Vec2* points, float duration, int c
     _amplitude = static_cast<float>(lrand48() % 100);
     _falling = (lrand48() & 1) != 0;
     _offset = 0.0f;
+    _binomials.clear();
+    for (int i = 0; i < _count; ++i)
+        _binomials.push_back(static_cast<double>(binomial(_count - 1, i)));
     if (_count > 0 && _points) {
         _lastPosition = _points[0];
         _facingRight = _points[0].x <= 0.0f;
@@ -78,7 +81,7 @@ void OZBizerTo::update(float t) {
         double sumY = 0.0;
         for (int i = 0; i <= n; ++i) {
             const double weight =
-                static_cast<double>(binomial(n, i)) * powerOfFloat(t, i) * powerOf(1.0 - t, n - i);
+                _binomials[static_cast<size_t>(i)] * powerOfFloat(t, i) * powerOf(1.0 - t, n - i);
             sumX += weight * _points[i].x;
             sumY += weight * _points[i].y;
         }

@@ -10,6 +10,8 @@
 #include "engine/Action.h"
 #include "engine/Types.h"
 
+#include <vector>
+
 class OZBizerTo : public engine::ActionInterval {
   public:
     /// Always returns an (autoreleased) action.
@@ -34,6 +36,8 @@ class OZBizerTo : public engine::ActionInterval {
 
     const engine::Vec2* _points = nullptr;
     int _count = 0;
+    /// n choose i for the n + 1 = count points, worked out once.
+    std::vector<double> _binomials;
     engine::Vec2 _lastPosition;
     bool _facingRight = false;
     float _amplitude = 0.0f;
