@@ -69,6 +69,17 @@ void AnimationCache::removeAnimation(const std::string& name) {
 
 // Animate --------------------------------------------------------------------
 
+namespace {
+
+// std::floor, without the library call for the values a running animation
+// gives: a double in [0, 2^52) truncates to its floor exactly.
+double floorOf(double v) {
+    if (v >= 0.0 && v < 4503599627370496.0) return double(static_cast<long long>(v));
+    return std::floor(v);
+}
+
+}  // namespace
+
 Animate* Animate::create(Animation* animation) {
     if (!animation) return nullptr;
     auto* action = new Animate();
@@ -103,7 +114,7 @@ void Animate::update(float t) {
         // A small allowance so that steps adding up to a frame boundary in
         // floating point land on the new frame, not one step later.
         const double slots = double(count * loops);
-        const double slot = std::min(std::floor(double(t) * slots + 1e-4), slots - 1.0);
+        const double slot = std::min(floorOf(double(t) * slots + 1e-4), slots - 1.0);
         index = static_cast<long>(slot) % count;
     }
     if (index != _shownIndex) {
