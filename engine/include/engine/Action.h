@@ -12,16 +12,11 @@
 // (three 0.1 s steps finish a 0.3 s action).
 
 #include "engine/Ref.h"
+#include "engine/TimeReached.h"
 
 namespace engine {
 
 class Node;
-
-/// True when `elapsed` seconds have reached `mark` seconds, allowing for the
-/// rounding of float step sizes (1 µs plus one part in a million).
-inline bool timeReached(double elapsed, double mark) {
-    return elapsed >= mark - (1e-6 + mark * 1e-6);
-}
 
 class Action : public Ref {
   public:

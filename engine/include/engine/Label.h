@@ -30,22 +30,12 @@
 
 #include "engine/Node.h"
 #include "engine/Ref.h"
+#include "engine/ResolvedFont.h"
+#include "engine/TextAlignment.h"
 #include "engine/Texture2D.h"
 #include "engine/Types.h"
 
 namespace engine {
-
-enum class TextHAlignment { Left, Center, Right };
-enum class TextVAlignment { Top, Center, Bottom };
-
-/// Space kept clear between a label's edges and its text, in design points.
-struct TextPadding {
-    float left = 0.0f;
-    float top = 0.0f;
-    float right = 0.0f;
-    float bottom = 0.0f;
-    bool operator==(const TextPadding&) const = default;
-};
 
 class Label : public Node {
   public:
@@ -132,15 +122,5 @@ class Label : public Node {
     float _renderScale = 1.0f;
     bool _initialised = false;
 };
-
-/// The font file a font name resolves to (see Label), with whether bold was
-/// asked for. Exposed for tests and tools.
-struct ResolvedFont {
-    std::string file;
-    bool bold = false;
-    /// The file's own weight is bold (else bold must be synthesised).
-    bool fileIsBold = false;
-};
-ResolvedFont resolveFontName(const std::string& fontName);
 
 }  // namespace engine

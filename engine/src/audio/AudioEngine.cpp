@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "audio/PlatformAudio.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
-#include "platform/Platform.h"
 
 namespace engine {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/Action.h"
 #include "engine/Log.h"
+#include "engine/TimeReached.h"
 
 namespace engine {
 

@@ -6,7 +6,7 @@
 
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
-#include "platform/Platform.h"
+#include "render/SystemFonts.h"
 
 namespace engine {
 

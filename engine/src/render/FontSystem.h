@@ -14,7 +14,7 @@
 #include <tuple>
 #include <vector>
 
-#include "engine/Label.h"
+#include "engine/ResolvedFont.h"
 #include "FontFace.h"
 
 namespace engine {

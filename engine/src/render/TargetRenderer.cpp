@@ -1,7 +1,7 @@
 #include "engine/TargetRenderer.h"
 
 #include "engine/Log.h"
-#include "platform/Platform.h"
+#include "render/PlatformRenderers.h"
 
 namespace engine {
 

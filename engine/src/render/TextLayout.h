@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Label.h"
+#include "engine/TextAlignment.h"
 #include "engine/Types.h"
 #include "FontFace.h"
 

@@ -1,4 +1,4 @@
-#include "audio/MixerLibrary.h"
+#include "audio/desktop/MixerLibrary.h"
 
 #include <SDL.h>
 

@@ -7,10 +7,10 @@
 
 #include "engine/Director.h"
 #include "engine/Renderer.h"
-#include "FontFace.h"
-#include "FontSystem.h"
-#include "TextLayout.h"
-#include "Utf8.h"
+#include "render/FontFace.h"
+#include "render/FontSystem.h"
+#include "render/TextLayout.h"
+#include "render/Utf8.h"
 
 namespace engine {
 

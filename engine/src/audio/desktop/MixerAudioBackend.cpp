@@ -10,7 +10,7 @@
 #include <string>
 #include <utility>
 
-#include "audio/MixerLibrary.h"
+#include "audio/desktop/MixerLibrary.h"
 #include "engine/AudioEngine.h"
 #include "engine/Log.h"
 

@@ -1,7 +1,7 @@
-// The desktop engine: SDL's software renderer for render textures and the
-// SDL2_mixer player for sound.
+// The desktop's off-screen renderers: SDL's software renderer, for render
+// textures and software pictures.
 #include "engine/SDLRenderer.h"
-#include "platform/Platform.h"
+#include "render/PlatformRenderers.h"
 
 namespace engine::platform {
 
@@ -11,10 +11,6 @@ TargetRenderer* makeTargetRenderer() {
 
 std::unique_ptr<Renderer> makeSoftwareRenderer(int width, int height) {
     return SDLRenderer::createOffscreen(width, height);
-}
-
-std::unique_ptr<AudioBackend> makeAudioBackend() {
-    return createMixerAudioBackend();
 }
 
 }  // namespace engine::platform

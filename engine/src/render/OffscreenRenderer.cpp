@@ -5,7 +5,7 @@
 #include "engine/EglPbuffer.h"
 #include "engine/GLES2Renderer.h"
 #include "engine/Log.h"
-#include "platform/Platform.h"
+#include "render/PlatformRenderers.h"
 
 namespace engine {
 

@@ -3,7 +3,7 @@
 
 #include <cctype>
 
-#include "platform/Platform.h"
+#include "render/SystemFonts.h"
 
 namespace engine::platform {
 
