@@ -11,6 +11,7 @@
 #include <string>
 
 #include "FuzzSupport.h"
+#include "app/BalanceTables.h"
 #include "app/DataEnvironment.h"
 #include "engine/Ref.h"
 #include "engine/SettingsStore.h"
@@ -50,7 +51,7 @@ void checkRanges(const Player& p) {
     using coral::fuzz::check;
     check(p.gold >= 0, "gold is never negative");
     check(p.level >= 1 && p.level <= DataEnvironment::kMaxLevel, "level is 1..40");
-    check(p.exp >= 0 && p.exp <= DataEnvironment::getExpByLevel(p.level),
+    check(p.exp >= 0 && p.exp <= BalanceTables::getExpByLevel(p.level),
           "experience fits its level");
     check(p.level < DataEnvironment::kMaxLevel || p.exp == 0, "level 40 has no experience");
     check(p.energy >= 0 && p.energy <= DataEnvironment::kMaxEnergy, "energy is 0..full");

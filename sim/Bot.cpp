@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "app/BalanceTables.h"
 #include "app/DataEnvironment.h"
 
 namespace {
@@ -95,7 +96,7 @@ class GreedyBot : public Bot {
             fireAt(densest(fish, 120.0f), table, input);
             return;
         }
-        const float wealth = DataEnvironment::ratePercent(table.gold());
+        const float wealth = BalanceTables::ratePercent(table.gold());
         double bestValue = -1.0;
         GunType bestGun = table.gun();
         const SeenFish* bestFish = nullptr;
@@ -103,9 +104,9 @@ class GreedyBot : public Bot {
             if (!table.gunUnlocked(gun) || table.shotCost(gun) > table.gold()) continue;
             const double cost = std::max(1, table.shotCost(gun));
             for (const SeenFish& f : fish) {
-                const double value = DataEnvironment::getBaseRate(gun, f.kind) * wealth *
-                                     DataEnvironment::getGoldByFishType(f.kind) *
-                                     DataEnvironment::getRateOfFishery(table.fishery()) / cost;
+                const double value = BalanceTables::getBaseRate(gun, f.kind) * wealth *
+                                     BalanceTables::getGoldByFishType(f.kind) *
+                                     BalanceTables::getRateOfFishery(table.fishery()) / cost;
                 if (value > bestValue) {
                     bestValue = value;
                     bestGun = gun;

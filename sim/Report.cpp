@@ -8,9 +8,10 @@
 #include <tuple>
 
 #include "Charts.h"
-#include "app/DataEnvironment.h"
 #include "RunRecord.h"
 #include "Summary.h"
+#include "app/BalanceTables.h"
+#include "app/DataEnvironment.h"
 
 namespace fs = std::filesystem;
 
@@ -123,7 +124,7 @@ bool writeReport(const std::string& out, const std::vector<int>& levels, std::st
     const ChartRequest level{"", "level", [](const RunSample& s) {
                                  // Part of the way to the next level, by the game's table.
                                  return s.level + double(s.experience) /
-                                                      DataEnvironment::getExpByLevel(s.level);
+                                                      BalanceTables::getExpByLevel(s.level);
                              }};
     for (int fishery : fisheries) {
         const std::string n = std::to_string(fishery);

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <optional>
 
+#include "app/BalanceTables.h"
 #include "app/OZEventBus.h"
 #include "app/OZEvents.h"
 #include "app/OZUtils.h"
@@ -19,88 +20,6 @@ using engine::Value;
 
 namespace {
 
-constexpr int kFishKinds = 19;
-constexpr int kGuns = 12;
-
-// Indexed by fish kind − 1.
-constexpr std::array<int, kFishKinds> kExpByFish = {1,  2,  4,  8,  10, 15, 20, 25, 30, 35,
-                                                    40, 45, 50, 55, 60, 70, 80, 90, 100};
-constexpr std::array<int, kFishKinds> kGoldByFish = {1,  2,  4,  8,  10, 15, 20, 25, 30, 35,
-                                                     40, 45, 50, 60, 65, 70, 80, 90, 100};
-constexpr std::array<float, kFishKinds> kSwingSpeed = {
-    0.18f, 0.08f, 0.09f, 0.2f,  0.12f, 0.15f, 0.16f, 0.18f, 0.2f, 0.2f,
-    0.2f,  0.15f, 0.1f,  0.15f, 0.15f, 0.2f,  0.15f, 0.15f, 0.15f};
-
-// Indexed by level − 1.
-constexpr std::array<int, DataEnvironment::kMaxLevel> kExpByLevel = {
-    900,    1500,   2100,   3000,   4800,   7200,   9000,   11400,  13800,  16800,
-    21000,  24000,  27000,  30000,  33000,  39000,  45000,  51000,  57000,  60000,
-    120000, 150000, 180000, 210000, 240000, 270000, 300000, 330000, 360000, 390000,
-    420000, 450000, 480000, 510000, 540000, 600000, 660000, 720000, 780000, 840000};
-
-// Rows by cannon − 1, columns by fish kind − 1.
-constexpr float kRateTable[kGuns][kFishKinds] = {
-    {0.27f, 0.31f, 0.21f, 0.1f, 0.08f, 0.03f, 0.025f, 0.02f, 0.02f, 0.015f, 0.015f, 0.001f, 0.01f,
-     0.005f, 0.005f, 0.0025f, 0.0025f, 0.005f, 0.0025f},
-    {0.28f, 0.32f, 0.32f, 0.22f, 0.18f, 0.07f, 0.02f, 0.03f, 0.04f, 0.033f, 0.03f, 0.0025f, 0.02f,
-     0.008f, 0.006f, 0.005f, 0.005f, 0.01f, 0.005f},
-    {0.3f, 0.33f, 0.33f, 0.23f, 0.2f, 0.1f, 0.03f, 0.03f, 0.045f, 0.044f, 0.04f, 0.003f, 0.025f,
-     0.015f, 0.013f, 0.01f, 0.01f, 0.02f, 0.01f},
-    {0.3f, 0.34f, 0.34f, 0.24f, 0.2f, 0.09f, 0.04f, 0.04f, 0.035f, 0.033f, 0.05f, 0.004f, 0.03f,
-     0.02f, 0.013f, 0.015f, 0.015f, 0.03f, 0.015f},
-    {0.55f, 0.45f, 0.35f, 0.25f, 0.2f, 0.1f, 0.05f, 0.04f, 0.03f, 0.02f, 0.01f, 0.005f, 0.004f,
-     0.003f, 0.0015f, 0.0018f, 0.0018f, 0.0036f, 0.0018f},
-    {0.56f, 0.55f, 0.46f, 0.3f, 0.25f, 0.15f, 0.11f, 0.09f, 0.05f, 0.04f, 0.03f, 0.02f, 0.01f,
-     0.03f, 0.02f, 0.01f, 0.01f, 0.02f, 0.01f},
-    {0.58f, 0.58f, 0.57f, 0.45f, 0.35f, 0.3f, 0.15f, 0.16f, 0.13f, 0.1f, 0.09f, 0.07f, 0.06f, 0.05f,
-     0.025f, 0.03f, 0.03f, 0.06f, 0.03f},
-    {0.6f, 0.6f, 0.57f, 0.57f, 0.45f, 0.3f, 0.15f, 0.19f, 0.15f, 0.15f, 0.11f, 0.09f, 0.08f, 0.06f,
-     0.03f, 0.035f, 0.035f, 0.035f, 0.035f},
-    {0.65f, 0.62f, 0.6f, 0.6f, 0.55f, 0.35f, 0.2f, 0.2f, 0.18f, 0.16f, 0.12f, 0.1f, 0.09f, 0.07f,
-     0.04f, 0.04f, 0.04f, 0.04f, 0.04f},
-    {0.66f, 0.69f, 0.63f, 0.62f, 0.56f, 0.4f, 0.25f, 0.23f, 0.19f, 0.17f, 0.15f, 0.13f, 0.12f,
-     0.08f, 0.05f, 0.05f, 0.05f, 0.05f, 0.05f},
-    {0.67f, 0.69f, 0.64f, 0.64f, 0.56f, 0.45f, 0.3f, 0.25f, 0.2f, 0.18f, 0.18f, 0.15f, 0.13f, 0.09f,
-     0.06f, 0.06f, 0.06f, 0.06f, 0.06f},
-    {0.69f, 0.69f, 0.68f, 0.66f, 0.56f, 0.58f, 0.3f, 0.2f, 0.13f, 0.12f, 0.19f, 0.18f, 0.16f,
-     0.095f, 0.07f, 0.07f, 0.07f, 0.07f, 0.07f},
-};
-
-// Indexed by cannon − 1.
-constexpr std::array<int, kGuns> kGunUnlockLevel = {1, 2, 4, 6, 1, 3, 5, 7, 8, 9, 10, 12};
-// Indexed by fishery − 1.
-constexpr std::array<int, DataEnvironment::kFisheryCount> kFisheryUnlockLevel = {5, 10, 25, 35};
-constexpr std::array<float, DataEnvironment::kFisheryCount> kFisheryGoldRate = {1.0f, 2.0f, 5.0f,
-                                                                                10.0f};
-// Indexed by login day, the last entry repeating.
-constexpr std::array<int, 6> kGoldByLoginDay = {20, 40, 80, 80, 100, 100};
-
-// Wealth damping: the first band whose upper bound holds the gold applies.
-struct RateBand {
-    int maxGold;
-    float percent;
-};
-constexpr std::array<RateBand, 5> kRateBands = {
-    {{300, 0.95f}, {400, 0.75f}, {500, 0.65f}, {1000, 0.55f}, {INT_MAX, 0.45f}}};
-
-// Title bands: the first band whose top level holds the level applies.
-struct TitleBand {
-    int maxLevel;
-    const char* key;
-};
-constexpr std::array<TitleBand, 12> kTitleBands = {{{3, "LEVEL!_3"},
-                                                    {6, "LEVEL4_6"},
-                                                    {9, "LEVEL7_9"},
-                                                    {12, "LEVEL10_12"},
-                                                    {15, "LEVEL13_15"},
-                                                    {19, "LEVEL16_19"},
-                                                    {22, "LEVEL20_22"},
-                                                    {26, "LEVEL23_26"},
-                                                    {30, "LEVEL27_30"},
-                                                    {35, "LEVEL31_35"},
-                                                    {39, "LEVEL36_39"},
-                                                    {INT_MAX, "LEVEL40"}}};
-
 // Automatic fishery opening: fishery n opens once the level is above its
 // bound, with its announcement text.
 struct AutoOpen {
@@ -110,13 +29,6 @@ struct AutoOpen {
 };
 constexpr std::array<AutoOpen, 3> kAutoOpen = {
     {{2, 4, "FISHERY2_UNLOCK"}, {3, 9, "FISHERY3_UNLOCK"}, {4, 24, "FISHERY4_UNLOCK"}}};
-
-bool isFishKind(AllFishType kind) {
-    return kind >= kFirstFishType && kind <= kLastFishType;
-}
-bool isGun(GunType gun) {
-    return gun >= kFirstGun && gun <= kLastGun;
-}
 
 DataEnvironment*& instance() {
     static DataEnvironment* store = nullptr;
@@ -182,7 +94,7 @@ void DataEnvironment::loadFromStore() {
     setCurLevel(level);
     // Saved experience never fills its level (the surplus became levels),
     // so a larger value cannot have been saved and must not grant levels.
-    const int expCap = level >= kMaxLevel ? 0 : getExpByLevel(level);
+    const int expCap = level >= kMaxLevel ? 0 : BalanceTables::getExpByLevel(level);
     setCurExp(loadInt(dataKey::kExp, 0, expCap, 0));
     setCurEnergry(loadInt(dataKey::kEnergy, 0, kMaxEnergy, 0));
     setCurBgMusicVolume(loadInt(dataKey::kBgVolume, 0, kMaxVolume, kMaxVolume));
@@ -263,61 +175,12 @@ void DataEnvironment::saveData() {
     s.flush();
 }
 
-// Tables ------------------------------------------------------------------------
-
-float DataEnvironment::getBaseRate(GunType gun, AllFishType kind) {
-    if (!isGun(gun) || !isFishKind(kind)) return kind == kLastFishType ? 0.0001f : 0.001f;
-    return kRateTable[gun - 1][kind - 1];
-}
-
 float DataEnvironment::getRateByGunAndFishType(AllFishType kind) const {
-    return getBaseRate(_curGunType, kind) * ratePercent(_curGold);
-}
-
-float DataEnvironment::ratePercent(int gold) {
-    for (const RateBand& band : kRateBands) {
-        if (gold <= band.maxGold) return band.percent;
-    }
-    return kRateBands.back().percent;
-}
-
-int DataEnvironment::getExpByFishType(AllFishType kind) {
-    return isFishKind(kind) ? kExpByFish[kind - 1] : 100;
-}
-
-int DataEnvironment::getGoldByFishType(AllFishType kind) {
-    return isFishKind(kind) ? kGoldByFish[kind - 1] : 100;
-}
-
-int DataEnvironment::getExpByLevel(int level) {
-    return level >= 1 && level <= kMaxLevel ? kExpByLevel[level - 1] : 900;
-}
-
-int DataEnvironment::getGunUnlockLevel(GunType gun) {
-    return isGun(gun) ? kGunUnlockLevel[gun - 1] : INT_MAX;
-}
-
-int DataEnvironment::getFisheryUnlockLevel(int n) {
-    return n >= 1 && n <= kFisheryCount ? kFisheryUnlockLevel[n - 1] : INT_MAX;
-}
-
-int DataEnvironment::getGoldLogin(int day) {
-    if (day < 0) day = 0;
-    const size_t index = std::min<size_t>(size_t(day), kGoldByLoginDay.size() - 1);
-    return kGoldByLoginDay[index];
-}
-
-float DataEnvironment::getFishSwingSpeed(AllFishType kind) {
-    // Kind 19 always swims at 0.15; unknown kinds take the same pace.
-    return isFishKind(kind) ? kSwingSpeed[kind - 1] : 0.15f;
-}
-
-float DataEnvironment::getRateOfFishery(int n) {
-    return n >= 1 && n <= kFisheryCount ? kFisheryGoldRate[n - 1] : 1.0f;
+    return BalanceTables::getBaseRate(_curGunType, kind) * BalanceTables::ratePercent(_curGold);
 }
 
 float DataEnvironment::getRateByFishery() const {
-    return getRateOfFishery(_curFishery);
+    return BalanceTables::getRateOfFishery(_curFishery);
 }
 
 int DataEnvironment::getAwardGoldByLevel() const {
@@ -340,7 +203,7 @@ bool DataEnvironment::fisheryIsOpen(int n) const {
 }
 
 bool DataEnvironment::fisheryCanOpen(int n) const {
-    return getCurLevel() >= getFisheryUnlockLevel(n);
+    return getCurLevel() >= BalanceTables::getFisheryUnlockLevel(n);
 }
 
 void DataEnvironment::setFisheryOpen(int n) {
@@ -379,28 +242,17 @@ std::string DataEnvironment::checkFisheryOpen() {
 
 std::string DataEnvironment::checkGunOpen() const {
     for (GunType gun = kFirstGun; gun <= kLastGun; ++gun) {
-        if (kGunUnlockLevel[gun - 1] == getCurLevel()) {
+        if (BalanceTables::getGunUnlockLevel(gun) == getCurLevel()) {
             return OZUtils::formatText(OZUtils::getLocaleString("GUN_UNLOCK"), {Value(gun)});
         }
     }
     return std::string();
 }
 
-const char* DataEnvironment::getTitleKey(int level) {
-    for (const TitleBand& band : kTitleBands) {
-        if (level <= band.maxLevel) return band.key;
-    }
-    return kTitleBands.back().key;
-}
-
-std::string DataEnvironment::getCurrentTitle(int level) {
-    return OZUtils::getLocaleString(getTitleKey(level));
-}
-
 // Cannons ---------------------------------------------------------------------------
 
 bool DataEnvironment::isGunUnlocked(GunType gun) const {
-    return isGun(gun) && kGunUnlockLevel[gun - 1] <= getCurLevel();
+    return BalanceTables::getGunUnlockLevel(gun) <= getCurLevel();
 }
 
 int DataEnvironment::getNextGunType() const {
@@ -453,8 +305,8 @@ void DataEnvironment::setCurLevel(int level) {
 void DataEnvironment::setCurExp(int exp) {
     const int before = _curLevel;
     if (exp < 0) exp = 0;
-    while (_curLevel < kMaxLevel && getExpByLevel(_curLevel) < exp) {
-        exp -= getExpByLevel(_curLevel);
+    while (_curLevel < kMaxLevel && BalanceTables::getExpByLevel(_curLevel) < exp) {
+        exp -= BalanceTables::getExpByLevel(_curLevel);
         ++_curLevel;
     }
     // Level 40 is the top: its bar stays empty.

@@ -1,5 +1,6 @@
 #pragma once
-// The single store of the player's state and of the game's balance tables.
+// The single store of the player's state. The fixed balance tables it
+// reads (rates, values, thresholds) are BalanceTables.
 //
 // Built lazily by the first sharedData() call: from the settings store when
 // "K_USER_DATA_INIT" is set, otherwise with first-run defaults (which are
@@ -17,6 +18,7 @@
 #include <climits>
 #include <string>
 
+#include "app/BalanceTables.h"
 #include "app/GameTypes.h"
 
 /// Settings keys of the player data.
@@ -51,8 +53,8 @@ inline constexpr const char* kNeedUpdate = "NEED_UPDATE";
 
 class DataEnvironment {
   public:
-    static constexpr int kMaxLevel = 40;
-    static constexpr int kFisheryCount = 4;
+    static constexpr int kMaxLevel = BalanceTables::kMaxLevel;
+    static constexpr int kFisheryCount = BalanceTables::kFisheryCount;
     static constexpr int kFirstRunGold = 300;
     static constexpr int kFirstRunMagicCount = 3;
     static constexpr int kMaxVolume = 100;
@@ -70,29 +72,12 @@ class DataEnvironment {
     /// a + b clamped to the int range (never wraps).
     static int saturatingAdd(int a, int b);
 
-    // Balance tables --------------------------------------------------------
+    // Balance of the player's state (see BalanceTables) -----------------------
     /// Catch probability of one net of the current cannon for `kind`:
     /// base rate (cannon table) × ratePercent(curGold).
     float getRateByGunAndFishType(AllFishType kind) const;
-    /// Base rate from the cannon table (0.0001 for kind 19 and 0.001
-    /// otherwise when the gun or kind is outside the table).
-    static float getBaseRate(GunType gun, AllFishType kind);
-    /// Catch-rate damping by wealth.
-    static float ratePercent(int gold);
-    static int getExpByFishType(AllFishType kind);
-    static int getGoldByFishType(AllFishType kind);
-    /// Experience that fills level `level` (900 outside 1..40).
-    static int getExpByLevel(int level);
-    /// Level at which cannon `gun` (1..12) unlocks; INT_MAX for others.
-    static int getGunUnlockLevel(GunType gun);
-    /// Level that allows opening fishery n (1..4) by hand; INT_MAX for others.
-    static int getFisheryUnlockLevel(int n);
-    static int getGoldLogin(int day);
-    static float getFishSwingSpeed(AllFishType kind);
     /// Gold multiplier of the current fishery.
     float getRateByFishery() const;
-    /// Gold multiplier of fishery n (1.0 outside 1..4).
-    static float getRateOfFishery(int n);
     int getAwardGoldByLevel() const;
 
     // Fisheries ----------------------------------------------------------------
@@ -108,10 +93,6 @@ class DataEnvironment {
     /// The "GUN_UNLOCK" text for the cannon unlocked exactly at this level,
     /// or "".
     std::string checkGunOpen() const;
-    /// The localised title of the level band.
-    static std::string getCurrentTitle(int level);
-    /// The text key of the title band (what getCurrentTitle looks up).
-    static const char* getTitleKey(int level);
 
     // Cannons ---------------------------------------------------------------------
     int getNextGunType() const;

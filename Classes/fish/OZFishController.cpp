@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/BalanceTables.h"
 #include "app/DataEnvironment.h"
 #include "app/OZRandomUtil.h"
 #include "app/OZTopPopup.h"
@@ -113,7 +114,7 @@ std::vector<engine::SpriteFrame*> OZFishController::getFishSwing(AllFishType kin
 
 engine::RefPtr<OZFishNode> OZFishController::makeFish(AllFishType kind, float scale) {
     engine::Action* swim = OZFishNode::makeLoopAnimation(
-        getFishSwing(kind), DataEnvironment::getFishSwingSpeed(kind), OZFishNode::kSwimActionTag);
+        getFishSwing(kind), BalanceTables::getFishSwingSpeed(kind), OZFishNode::kSwimActionTag);
     engine::RefPtr<OZFishNode> fish = OZFishNode::create();
     if (!fish) return nullptr;
     fish->setSpriteFrame(OZFishNode::firstFrameName(kind));

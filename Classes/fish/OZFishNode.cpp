@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/BalanceTables.h"
 #include "app/DataEnvironment.h"
 #include "engine/ActionInterval.h"
 #include "engine/Animation.h"
@@ -72,11 +73,11 @@ void OZFishNode::scalePathSpeed(float factor) {
 }
 
 int OZFishNode::getFishGold() const {
-    return DataEnvironment::getGoldByFishType(kind);
+    return BalanceTables::getGoldByFishType(kind);
 }
 
 int OZFishNode::getFishExp() const {
-    return DataEnvironment::getExpByFishType(kind) * DataEnvironment::sharedData()->getDoubleExp();
+    return BalanceTables::getExpByFishType(kind) * DataEnvironment::sharedData()->getDoubleExp();
 }
 
 bool OZFishNode::isCaughtByDraw(long draw, float rate) {
@@ -90,8 +91,8 @@ bool OZFishNode::randomCatch() {
 bool OZFishNode::randomCatch(GunType gun) {
     if (kind == 8 && _big) return false;
     const long draw = lrand48();
-    const float rate = DataEnvironment::getBaseRate(gun, kind) *
-                       DataEnvironment::ratePercent(DataEnvironment::sharedData()->getCurGold());
+    const float rate = BalanceTables::getBaseRate(gun, kind) *
+                       BalanceTables::ratePercent(DataEnvironment::sharedData()->getCurGold());
     _caught = isCaughtByDraw(draw, rate);
     if (!_caught && kind == 8 && lrand48() % 4 == 1) changeBig();
     return _caught;
@@ -153,7 +154,7 @@ void OZFishNode::changeBig() {
             frames.push_back(frame);
         }
     }
-    runAction(makeLoopAnimation(frames, DataEnvironment::getFishSwingSpeed(kind), kBigActionTag));
+    runAction(makeLoopAnimation(frames, BalanceTables::getFishSwingSpeed(kind), kBigActionTag));
     schedule([this](float dt) { changeNarmol(dt); }, kBigTimer, kBigSeconds, 0);
 }
 
@@ -168,7 +169,7 @@ void OZFishNode::changeNarmol(float dt) {
             frames.push_back(frame);
         }
     }
-    runAction(makeLoopAnimation(frames, DataEnvironment::getFishSwingSpeed(kind), kSwimActionTag));
+    runAction(makeLoopAnimation(frames, BalanceTables::getFishSwingSpeed(kind), kSwimActionTag));
 }
 
 void OZFishNode::removeSelf() {

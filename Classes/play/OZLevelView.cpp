@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/BalanceTables.h"
 #include "app/DataEnvironment.h"
 #include "engine/ActionProgress.h"
 #include "engine/Label.h"
@@ -85,7 +86,7 @@ void OZLevelView::setLevel() {
     const float s = DataEnvironment::sharedData()->getScaleX();
 
     _titleLabel->setFontSize(kTitleFontSize * s);
-    _titleLabel->setString(DataEnvironment::getCurrentTitle(level));
+    _titleLabel->setString(BalanceTables::getCurrentTitle(level));
     // Text width is not quite proportional to the size (hinting), so the
     // size is narrowed a few times until the title fits.
     const float maxWidth = kTitleMaxWidth * s;
@@ -114,7 +115,7 @@ void OZLevelView::setLevel() {
 void OZLevelView::setProgress() {
     setLevel();
     DataEnvironment* data = DataEnvironment::sharedData();
-    const double threshold = DataEnvironment::getExpByLevel(_shownLevel);
+    const double threshold = BalanceTables::getExpByLevel(_shownLevel);
     const float share = static_cast<float>(data->getCurExp() * 100.0 / threshold);
 
     // A smaller share means a new level began: the bar restarts from empty.

@@ -1,5 +1,6 @@
 #include "screens/OZLoginCoinsView.h"
 
+#include "app/BalanceTables.h"
 #include "app/DataEnvironment.h"
 #include "app/OZAudioManager.h"
 #include "app/OZUtils.h"
@@ -79,7 +80,7 @@ bool OZLoginCoinsView::init() {
     // per day.
     const bool due = rewardDueToday();
     _boxIndex = getPrizeBoxIndex();
-    _gold = due ? DataEnvironment::getGoldLogin(_boxIndex) : 0;
+    _gold = due ? BalanceTables::getGoldLogin(_boxIndex) : 0;
     if (due) DataEnvironment::sharedData()->addGold(_gold);
 
     OZScreenLayout::addBackground(this, "loginBg.png", 0, kScreen);

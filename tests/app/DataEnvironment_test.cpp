@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "app/AppTestSupport.h"
+#include "app/BalanceTables.h"
 #include "app/OZEvents.h"
 #include "engine/Log.h"
 #include "engine/SettingsStore.h"
@@ -277,7 +278,7 @@ TEST_F(DataEnvironmentTest, WealthDampingBands) {
                                  {400, 0.75f},  {401, 0.65f},  {500, 0.65f},    {501, 0.55f},
                                  {1000, 0.55f}, {1001, 0.45f}, {INT_MAX, 0.45f}};
     for (const DampingCase& c : cases) {
-        EXPECT_FLOAT_EQ(DataEnvironment::ratePercent(c.gold), c.percent) << "gold " << c.gold;
+        EXPECT_FLOAT_EQ(BalanceTables::ratePercent(c.gold), c.percent) << "gold " << c.gold;
     }
 }
 
@@ -408,10 +409,10 @@ TEST_F(DataEnvironmentTest, TitleBandsAndAward) {
         {27, "LEVEL27_30"}, {30, "LEVEL27_30"}, {31, "LEVEL31_35"}, {35, "LEVEL31_35"},
         {36, "LEVEL36_39"}, {39, "LEVEL36_39"}, {40, "LEVEL40"},    {41, "LEVEL40"}};
     for (const auto& [level, key] : bands) {
-        EXPECT_STREQ(DataEnvironment::getTitleKey(level), key) << "level " << level;
+        EXPECT_STREQ(BalanceTables::getTitleKey(level), key) << "level " << level;
     }
-    EXPECT_EQ(DataEnvironment::getCurrentTitle(2), "title 1-3");
-    EXPECT_EQ(DataEnvironment::getCurrentTitle(40), "title 40");
+    EXPECT_EQ(BalanceTables::getCurrentTitle(2), "title 1-3");
+    EXPECT_EQ(BalanceTables::getCurrentTitle(40), "title 40");
 
     const std::pair<int, int> awards[] = {{1, 100},  {9, 100},  {10, 110}, {19, 110},
                                           {20, 120}, {39, 130}, {40, 140}};
@@ -425,31 +426,30 @@ TEST_F(DataEnvironmentTest, TitleBandsAndAward) {
 TEST(DataEnvironmentTables, LevelThresholdsRiseStrictlyAndOutsideLevelsTakeTheFirst) {
     int previous = 0;
     for (int level = 1; level <= DataEnvironment::kMaxLevel; ++level) {
-        EXPECT_GT(DataEnvironment::getExpByLevel(level), previous) << "level " << level;
-        previous = DataEnvironment::getExpByLevel(level);
+        EXPECT_GT(BalanceTables::getExpByLevel(level), previous) << "level " << level;
+        previous = BalanceTables::getExpByLevel(level);
     }
     for (int level : {0, -1, DataEnvironment::kMaxLevel + 1}) {
-        EXPECT_EQ(DataEnvironment::getExpByLevel(level), DataEnvironment::getExpByLevel(1))
+        EXPECT_EQ(BalanceTables::getExpByLevel(level), BalanceTables::getExpByLevel(1))
             << "level " << level;
     }
 }
 
 TEST(DataEnvironmentTables, BiggerFishAreWorthMoreAndUnknownKindsAsMuchAsTheBiggest) {
     for (int kind = kFirstFishType + 1; kind <= kLastFishType; ++kind) {
-        EXPECT_GT(DataEnvironment::getExpByFishType(kind),
-                  DataEnvironment::getExpByFishType(kind - 1))
+        EXPECT_GT(BalanceTables::getExpByFishType(kind), BalanceTables::getExpByFishType(kind - 1))
             << "kind " << kind;
-        EXPECT_GT(DataEnvironment::getGoldByFishType(kind),
-                  DataEnvironment::getGoldByFishType(kind - 1))
+        EXPECT_GT(BalanceTables::getGoldByFishType(kind),
+                  BalanceTables::getGoldByFishType(kind - 1))
             << "kind " << kind;
     }
-    EXPECT_GT(DataEnvironment::getGoldByFishType(kFirstFishType), 0);
+    EXPECT_GT(BalanceTables::getGoldByFishType(kFirstFishType), 0);
     for (int kind : {0, -1, kLastFishType + 1}) {
-        EXPECT_EQ(DataEnvironment::getExpByFishType(kind),
-                  DataEnvironment::getExpByFishType(kLastFishType))
+        EXPECT_EQ(BalanceTables::getExpByFishType(kind),
+                  BalanceTables::getExpByFishType(kLastFishType))
             << "kind " << kind;
-        EXPECT_EQ(DataEnvironment::getGoldByFishType(kind),
-                  DataEnvironment::getGoldByFishType(kLastFishType))
+        EXPECT_EQ(BalanceTables::getGoldByFishType(kind),
+                  BalanceTables::getGoldByFishType(kLastFishType))
             << "kind " << kind;
     }
 }
@@ -457,9 +457,9 @@ TEST(DataEnvironmentTables, BiggerFishAreWorthMoreAndUnknownKindsAsMuchAsTheBigg
 TEST(DataEnvironmentTables, EveryCatchChanceIsAProperChanceAndEveryFishSwings) {
     for (int kind = kFirstFishType; kind <= kLastFishType; ++kind) {
         SCOPED_TRACE("kind " + std::to_string(kind));
-        EXPECT_GT(DataEnvironment::getFishSwingSpeed(kind), 0.0f);
+        EXPECT_GT(BalanceTables::getFishSwingSpeed(kind), 0.0f);
         for (GunType gun = kFirstGun; gun <= kLastGun; ++gun) {
-            const float rate = DataEnvironment::getBaseRate(gun, kind);
+            const float rate = BalanceTables::getBaseRate(gun, kind);
             EXPECT_GT(rate, 0.0f) << "gun " << gun << ": every fish can be caught";
             EXPECT_LT(rate, 1.0f) << "gun " << gun << ": no catch is certain";
         }
@@ -481,9 +481,9 @@ TEST_F(DataEnvironmentTest, EveryCannonUnlocksWithinTheLevelsAndCyclingThenReach
     EXPECT_EQ(visited, all);
 
     // Each cannon is out of reach just below its level and in reach at it.
-    EXPECT_EQ(DataEnvironment::getGunUnlockLevel(kFirstGun), 1) << "a new player can fire";
+    EXPECT_EQ(BalanceTables::getGunUnlockLevel(kFirstGun), 1) << "a new player can fire";
     for (GunType gun = kFirstGun; gun <= kLastGun; ++gun) {
-        const int level = DataEnvironment::getGunUnlockLevel(gun);
+        const int level = BalanceTables::getGunUnlockLevel(gun);
         ASSERT_GE(level, 1) << "gun " << gun;
         ASSERT_LE(level, DataEnvironment::kMaxLevel) << "gun " << gun;
         const auto reachable = [gun](int atLevel) {
@@ -503,12 +503,12 @@ TEST_F(DataEnvironmentTest, EveryCannonUnlocksWithinTheLevelsAndCyclingThenReach
 
 TEST_F(DataEnvironmentTest, EveryFisheryOpensOnTheWayToTheTopLevelAndPaysMoreThanTheLast) {
     EXPECT_TRUE(data()->fisheryIsOpen(1)) << "the first fishery is always open";
-    EXPECT_FLOAT_EQ(DataEnvironment::getRateOfFishery(1), 1.0f) << "the first pays the base";
+    EXPECT_FLOAT_EQ(BalanceTables::getRateOfFishery(1), 1.0f) << "the first pays the base";
     for (int n = 2; n <= DataEnvironment::kFisheryCount; ++n) {
-        EXPECT_GT(DataEnvironment::getFisheryUnlockLevel(n),
-                  DataEnvironment::getFisheryUnlockLevel(n - 1))
+        EXPECT_GT(BalanceTables::getFisheryUnlockLevel(n),
+                  BalanceTables::getFisheryUnlockLevel(n - 1))
             << "fishery " << n;
-        EXPECT_GT(DataEnvironment::getRateOfFishery(n), DataEnvironment::getRateOfFishery(n - 1))
+        EXPECT_GT(BalanceTables::getRateOfFishery(n), BalanceTables::getRateOfFishery(n - 1))
             << "fishery " << n;
     }
 
@@ -530,19 +530,19 @@ TEST_F(DataEnvironmentTest, EveryFisheryOpensOnTheWayToTheTopLevelAndPaysMoreTha
     }
     for (int n = 2; n <= DataEnvironment::kFisheryCount; ++n) {
         EXPECT_GT(openedAt[n], 0) << "fishery " << n << " never opens";
-        EXPECT_LE(openedAt[n], DataEnvironment::getFisheryUnlockLevel(n)) << "fishery " << n;
+        EXPECT_LE(openedAt[n], BalanceTables::getFisheryUnlockLevel(n)) << "fishery " << n;
         EXPECT_GE(openedAt[n], openedAt[n - 1]) << "fishery " << n << " opens before the last";
     }
 }
 
 TEST(DataEnvironmentTables, DailyLoginGoldNeverFallsAndLaterDaysPayTheLastDay) {
     for (int day = 1; day <= 5; ++day) {
-        EXPECT_GE(DataEnvironment::getGoldLogin(day), DataEnvironment::getGoldLogin(day - 1))
+        EXPECT_GE(BalanceTables::getGoldLogin(day), BalanceTables::getGoldLogin(day - 1))
             << "day " << day;
     }
-    EXPECT_GT(DataEnvironment::getGoldLogin(0), 0);
+    EXPECT_GT(BalanceTables::getGoldLogin(0), 0);
     for (int day : {6, 100}) {
-        EXPECT_EQ(DataEnvironment::getGoldLogin(day), DataEnvironment::getGoldLogin(5))
+        EXPECT_EQ(BalanceTables::getGoldLogin(day), BalanceTables::getGoldLogin(5))
             << "day " << day;
     }
 }

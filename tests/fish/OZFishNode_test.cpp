@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "FishTestSupport.h"
+#include "app/BalanceTables.h"
 #include "app/DataEnvironment.h"
 #include "engine/Speed.h"
 
@@ -257,7 +258,7 @@ TEST_F(OZFishNodeTest, ExperienceDoublesDuringDoubleExperience) {
     data->setDoubleExp(2);
     EXPECT_EQ(fish->getFishExp(), 2 * normal);
     data->setDoubleExp(1);
-    EXPECT_EQ(normal, DataEnvironment::getExpByFishType(9));
+    EXPECT_EQ(normal, BalanceTables::getExpByFishType(9));
 }
 
 }  // namespace

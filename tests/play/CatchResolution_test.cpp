@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/AppTestSupport.h"
+#include "app/BalanceTables.h"
 #include "app/DataEnvironment.h"
 #include "app/OZEvents.h"
 #include "engine/SpriteBatchNode.h"
@@ -260,7 +261,7 @@ TEST_F(CatchTest, ACatchPaysExperienceAtOnceAndGoldAfterThePrize) {
 TEST_F(CatchTest, TheCatchThatReachesLevelFortyPaysTheAwardAndThenExperienceStops) {
     DataEnvironment* data = DataEnvironment::sharedData();
     data->setCurLevel(39);
-    data->setCurExp(DataEnvironment::getExpByLevel(39) - 10);
+    data->setCurExp(BalanceTables::getExpByLevel(39) - 10);
     resolver->catchFish(fish(9, {300, 300}), true);
     EXPECT_EQ(data->getCurLevel(), 40);
     EXPECT_EQ(levelUps, 1);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/BalanceTables.h"
 #include "app/DataEnvironment.h"
 #include "app/OZEvents.h"
 #include "engine/Image.h"
@@ -204,7 +205,7 @@ TEST_F(CombatSceneTest, TheShotThatFillsTheDialAndTheOneBeforeItBothResolveWithT
 
     // Both nets are resolved during the swap with cannon 1's rate (0.27 ×
     // 0.95 for a kind-1 fish), not with a rate for no cannon at all.
-    const float rate = DataEnvironment::getBaseRate(1, 1) * DataEnvironment::ratePercent(298);
+    const float rate = BalanceTables::getBaseRate(1, 1) * BalanceTables::ratePercent(298);
     coral::test::seedWhere([&] {
         const long a = lrand48(), b = lrand48();
         return OZFishNode::isCaughtByDraw(a, rate) && OZFishNode::isCaughtByDraw(b, rate) &&

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/BalanceTables.h"
 #include "app/DataEnvironment.h"
 #include "app/OZEventBus.h"
 #include "app/OZEvents.h"
@@ -432,7 +433,7 @@ TEST_P(GameSceneCannonPriceTest, EveryCannonDebitsWhatItsLabelAsks) {
             EXPECT_GT(debited, previous) << "dearer than the cannon before";
         }
         EXPECT_FLOAT_EQ(static_cast<float>(debited),
-                        static_cast<float>(gun) * DataEnvironment::getRateOfFishery(fishery))
+                        static_cast<float>(gun) * BalanceTables::getRateOfFishery(fishery))
             << "the first fishery's price times this fishery's multiplier";
         previous = debited;
         view->addGun();  // the + button

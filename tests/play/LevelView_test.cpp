@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/BalanceTables.h"
 #include "app/DataEnvironment.h"
 #include "engine/HeadlessShell.h"
 #include "engine/Image.h"
@@ -92,7 +93,7 @@ TEST_P(LevelDigitsTest, DigitPicturesEighteenApartFromTheMostSignificant) {
         EXPECT_FLOAT_EQ(shown[i]->getScale(), kScale);
         x = std::trunc(x + 18.0f * kScale);
     }
-    EXPECT_EQ(view->getTitleLabel()->getString(), DataEnvironment::getCurrentTitle(c.level));
+    EXPECT_EQ(view->getTitleLabel()->getString(), BalanceTables::getCurrentTitle(c.level));
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, LevelDigitsTest,

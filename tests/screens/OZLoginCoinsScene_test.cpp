@@ -134,7 +134,7 @@ TEST_F(LoginCoinsTest, TheRunOfDaysGoesOnPast2038) {
         OZLoginCoinsView* view = openReward();
         ASSERT_NE(view, nullptr);
         EXPECT_EQ(view->getBoxIndex(), d.expectedIndex) << d.year << "-" << d.month << "-" << d.day;
-        EXPECT_EQ(gold() - before, DataEnvironment::getGoldLogin(d.expectedIndex));
+        EXPECT_EQ(gold() - before, BalanceTables::getGoldLogin(d.expectedIndex));
         engine::SettingsStore::getInstance().reload();
         EXPECT_EQ(engine::SettingsStore::getInstance().getInteger64ForKey("PreLogDay"),
                   static_cast<int64_t>(OZLoginCoinsView::todayStamp()));
@@ -164,8 +164,8 @@ TEST_P(LoginCoinsStoredTest, CountsAgainstTheStoredDay) {
     EXPECT_EQ(stored("ConLogDay"), c.expectedIndex);
     // The last paid day never moves back.
     EXPECT_EQ(stored("PreLogDay"), static_cast<int>(today - std::min(c.preDaysAgo, 0) * kDay));
-    EXPECT_EQ(gold() - before, c.pays ? DataEnvironment::getGoldLogin(c.expectedIndex) : 0);
-    EXPECT_EQ(view->getRewardGold(), c.pays ? DataEnvironment::getGoldLogin(c.expectedIndex) : 0);
+    EXPECT_EQ(gold() - before, c.pays ? BalanceTables::getGoldLogin(c.expectedIndex) : 0);
+    EXPECT_EQ(view->getRewardGold(), c.pays ? BalanceTables::getGoldLogin(c.expectedIndex) : 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "RunRecord.h"
+#include "app/BalanceTables.h"
 #include "app/DataEnvironment.h"
 #include "support/TestPaths.h"
 
@@ -67,8 +68,7 @@ TEST(SimRuns, AFixedCannonCostsItsCannonTimesTheFisheryRatePerShot) {
                     "--bot fixed --hours 0.05 --gold 1000000 --fishery " +
                         std::to_string(c.fishery) + " --cannon " + std::to_string(c.cannon));
         ASSERT_FALSE(run.samples.empty());
-        const long cost =
-            static_cast<long>(c.cannon * DataEnvironment::getRateOfFishery(c.fishery));
+        const long cost = static_cast<long>(c.cannon * BalanceTables::getRateOfFishery(c.fishery));
         EXPECT_GT(run.samples.back().shots, 100);
         for (const RunSample& s : run.samples) {
             EXPECT_EQ(s.goldSpent, s.shots * cost) << "minute " << s.minute;
@@ -84,7 +84,7 @@ TEST(SimRuns, CatchesPayTheGoldOfTheFishTable) {
     for (const RunSample& s : run.samples) {
         long tableGold = 0;
         for (AllFishType kind = kFirstFishType; kind <= kLastFishType; ++kind) {
-            tableGold += s.catches[kind] * DataEnvironment::getGoldByFishType(kind);
+            tableGold += s.catches[kind] * BalanceTables::getGoldByFishType(kind);
         }
         EXPECT_EQ(s.catchCoin, tableGold) << "minute " << s.minute;
         EXPECT_EQ(s.level, 30);
@@ -107,13 +107,13 @@ TEST(SimRuns, ALevelIsReachedAtItsExperienceThreshold) {
         // The laser's catches give no experience.
         long earned = 0;
         for (AllFishType kind = kFirstFishType; kind <= kLastFishType; ++kind) {
-            earned += (s.catches[kind] - s.laserCatches[kind]) *
-                      DataEnvironment::getExpByFishType(kind);
+            earned +=
+                (s.catches[kind] - s.laserCatches[kind]) * BalanceTables::getExpByFishType(kind);
         }
         long held = s.experience;
-        for (int level = 1; level < s.level; ++level) held += DataEnvironment::getExpByLevel(level);
+        for (int level = 1; level < s.level; ++level) held += BalanceTables::getExpByLevel(level);
         EXPECT_EQ(held, earned) << "minute " << s.minute;
-        EXPECT_LT(s.experience, DataEnvironment::getExpByLevel(s.level)) << "minute " << s.minute;
+        EXPECT_LT(s.experience, BalanceTables::getExpByLevel(s.level)) << "minute " << s.minute;
         levelsChecked = s.level;
     }
     EXPECT_GE(levelsChecked, 2) << "the run never left level 1";
