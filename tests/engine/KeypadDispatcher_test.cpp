@@ -13,7 +13,7 @@ namespace {
 
 using engine::KeypadKey;
 
-class Recorder : public engine::KeypadDelegate {
+class Recorder : public engine::Ref, public engine::KeypadDelegate {
   public:
     Recorder(std::string name, std::string& log) : _name(std::move(name)), _log(log) {}
     void keyBackClicked() override {
@@ -55,6 +55,29 @@ TEST(KeypadDispatcherTest, OnlyTheLatestPlainDelegateHearsAKeyAndChangesWaitForT
     log.clear();
     EXPECT_FALSE(keys.dispatchKey(KeypadKey::Back));
     EXPECT_EQ(log, "");
+}
+
+// Delegates are held weakly: one destroyed without being removed is never
+// called (a call would read its freed name); the key goes to the next one.
+TEST(KeypadDispatcherTest, ADelegateDestroyedWithoutBeingRemovedIsNeverCalled) {
+    engine::KeypadDispatcher keys;
+    std::string log;
+    Recorder a("A", log);
+    auto* b = new Recorder("B", log);
+    auto* c = new Recorder("C", log);
+    keys.addDelegate(&a);
+    keys.addDelegate(b);
+    keys.addDelegate(c);
+    c->release();
+    EXPECT_TRUE(keys.dispatchKey(KeypadKey::Back));
+    EXPECT_FALSE(keys.isDelegate(c));
+    b->onBack = [&] { b->release(); };  // gone by the end of its own call
+    keys.dispatchKey(KeypadKey::Back);
+    keys.dispatchKey(KeypadKey::Menu);
+    EXPECT_EQ(log, "Bb Bb Am ");
+    a.onBack = [&] { keys.removeDelegate(&a); };
+    keys.dispatchKey(KeypadKey::Back);
+    EXPECT_FALSE(keys.dispatchKey(KeypadKey::Back)) << "nobody is left";
 }
 
 class ClosingLayer : public engine::Layer {

@@ -219,7 +219,9 @@ TEST_F(ScrollViewTest, ContentIsClippedToTheViewRectangle) {
 namespace {
 
 // Counts what it hears; claims and swallows every touch it is offered.
-class Listener : public engine::TargetedTouchDelegate, public engine::StandardTouchDelegate {
+class Listener : public engine::Ref,
+                 public engine::TargetedTouchDelegate,
+                 public engine::StandardTouchDelegate {
   public:
     bool onTouchBegan(engine::Touch*) override {
         ++targetedBegan;

@@ -20,7 +20,7 @@ namespace {
 using Log = std::vector<std::string>;
 
 /// A handler of both kinds that writes "name phase id" lines.
-class Recorder : public TargetedTouchDelegate, public StandardTouchDelegate {
+class Recorder : public Ref, public TargetedTouchDelegate, public StandardTouchDelegate {
   public:
     Recorder(std::string recorderName, Log* sink, bool claimsTouches = true)
         : name(std::move(recorderName)), log(sink), claims(claimsTouches) {}
@@ -149,7 +149,7 @@ TEST_F(TouchDispatcherTest, PointsNoWindowCouldGiveAreDropped) {
 TEST_F(TouchDispatcherTest, LocationsArriveInDesignSpaceWithPreviousAndStart) {
     director().setFrameSize(Size(480, 320));
     director().setDesignResolutionSize(960, 640, ResolutionPolicy::NoBorder);
-    struct Tracker : TargetedTouchDelegate {
+    struct Tracker : Ref, TargetedTouchDelegate {
         bool onTouchBegan(Touch*) override { return true; }
         void onTouchMoved(Touch* t) override {
             location = t->getLocation();
@@ -199,6 +199,53 @@ TEST_F(TouchDispatcherTest, RemovedHandlersHearNothingMoreEvenForClaimedTouches)
     ended(2);
     EXPECT_EQ(log, (Log{"remover began 1", "victim began 1", "std began 1", "remover began 2"}));
     EXPECT_FALSE(dispatcher().isTargetedDelegate(&victim));
+}
+
+// Delegates are held weakly: one destroyed without being removed, before an
+// event or by an earlier handler during it, is skipped like a removed one
+// (a call to it would read its freed name). Order and swallowing of the
+// others are as before.
+TEST_F(TouchDispatcherTest, ADelegateDestroyedWithoutBeingRemovedIsNeverCalled) {
+    for (const bool duringTheEvent : {false, true}) {
+        SCOPED_TRACE(duringTheEvent ? "destroyed by an earlier handler" : "destroyed before");
+        log.clear();
+        Recorder first("first", &log, false), last("last", &log), standard("std", &log);
+        auto* claimer = new Recorder("claimer", &log);  // claims, does not swallow
+        auto* doomedStd = new Recorder("doomedStd", &log);
+        dispatcher().addTargetedDelegate(&first, -1, true);
+        dispatcher().addTargetedDelegate(claimer, 0, false);
+        dispatcher().addTargetedDelegate(&last, 1, true);
+        dispatcher().addStandardDelegate(doomedStd);
+        dispatcher().addStandardDelegate(&standard);
+        claimer->claims = true;
+        last.claims = false;  // so touch 1 reaches the standard handlers
+        began(1);             // the claimer now holds touch 1
+        EXPECT_EQ(log, (Log{"first began 1", "claimer began 1", "last began 1", "doomedStd began 1",
+                            "std began 1"}));
+        log.clear();
+
+        const auto destroy = [claimer, doomedStd] {
+            claimer->release();
+            doomedStd->release();
+        };
+        bool destroyed = false;
+        if (duringTheEvent) {
+            first.onBegan = [&](Touch*) {
+                if (!destroyed) destroy();
+                destroyed = true;
+            };
+        } else {
+            destroy();
+        }
+        began(2);
+        ended(1);  // the claimer's touch: nobody else claimed it
+        ended(2);
+        EXPECT_EQ(log, (Log{"first began 2", "last began 2", "std began 2", "std ended 1",
+                            "std ended 2"}));
+        EXPECT_FALSE(dispatcher().isTargetedDelegate(claimer));
+        EXPECT_FALSE(dispatcher().isStandardDelegate(doomedStd));
+        dispatcher().removeAllDelegates();
+    }
 }
 
 TEST_F(TouchDispatcherTest, ANewBeganForADownIdCancelsTheOldTouch) {

@@ -153,7 +153,7 @@ struct Seen {
     Vec2 location;
 };
 
-class TouchRecorder : public engine::TargetedTouchDelegate {
+class TouchRecorder : public engine::Ref, public engine::TargetedTouchDelegate {
   public:
     bool onTouchBegan(engine::Touch* t) override { return note(engine::TouchPhase::Began, t); }
     void onTouchMoved(engine::Touch* t) override { note(engine::TouchPhase::Moved, t); }
@@ -168,7 +168,7 @@ class TouchRecorder : public engine::TargetedTouchDelegate {
     }
 };
 
-class KeyRecorder : public engine::KeypadDelegate {
+class KeyRecorder : public engine::Ref, public engine::KeypadDelegate {
   public:
     void keyBackClicked() override { keys += "B"; }
     void keyMenuClicked() override { keys += "M"; }

@@ -5,8 +5,10 @@
 // hears the key and the screen does not, however often either re-entered
 // the scene. Delegates that are not nodes are heard only when no node is
 // registered, the last registered first. Registering or removing delegates
-// from inside a callback is safe: it decides who hears the next key. Delegates are not owned; a delegate that is
-// also a Ref is kept alive for the duration of its callback. Main thread only.
+// from inside a callback is safe: it decides who hears the next key.
+// Delegates are Refs, held weakly: one destroyed without being removed is
+// simply never called, and the one called is kept alive for the duration of
+// its callback. Main thread only.
 
 #include <memory>
 #include <vector>
@@ -27,7 +29,9 @@ class KeypadDispatcher {
     KeypadDispatcher();
     ~KeypadDispatcher();
 
-    /// Registering a delegate twice does nothing.
+    /// Registering a delegate twice does nothing. The delegate must be a Ref
+    /// (asserted; otherwise ignored); it need not be removed before it is
+    /// destroyed.
     void addDelegate(KeypadDelegate* delegate);
     void removeDelegate(KeypadDelegate* delegate);
     bool isDelegate(const KeypadDelegate* delegate) const;
@@ -40,6 +44,7 @@ class KeypadDispatcher {
   private:
     struct Entry;
     std::shared_ptr<Entry> topmost() const;
+    void dropGone();
     std::vector<std::shared_ptr<Entry>> _entries;
 };
 

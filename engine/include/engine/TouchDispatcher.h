@@ -20,9 +20,12 @@
 //
 // Registering or removing handlers from inside a callback is safe: a handler
 // added during an event first hears the next event; a removed handler hears
-// nothing more, not even the rest of a touch it had claimed. Handlers are not
-// owned; a handler that is also a Ref is kept alive for the duration of each
-// of its callbacks. Main thread only.
+// nothing more, not even the rest of a touch it had claimed.
+//
+// Handlers are Refs, held weakly: one destroyed without being removed is
+// simply not called again (nor is one that an earlier callback of the same
+// event destroyed), and each is kept alive for the duration of each of its
+// callbacks. Main thread only.
 
 #include <map>
 #include <memory>
@@ -72,7 +75,8 @@ class TouchDispatcher {
     ~TouchDispatcher();
 
     /// Registering a delegate that is already registered (of that kind) does
-    /// nothing.
+    /// nothing. The delegate must be a Ref (asserted; otherwise ignored); it
+    /// need not be removed before it is destroyed.
     void addTargetedDelegate(TargetedTouchDelegate* delegate, int priority, bool swallowsTouches);
     void removeTargetedDelegate(TargetedTouchDelegate* delegate);
     /// Moves a registered targeted delegate to a new priority (keeps its
@@ -112,6 +116,7 @@ class TouchDispatcher {
     std::shared_ptr<Handler> findTargeted(const TargetedTouchDelegate* delegate) const;
     std::shared_ptr<Handler> findStandard(const StandardTouchDelegate* delegate) const;
     void sortTargeted();
+    static void dropGone(std::vector<std::shared_ptr<Handler>>& handlers);
     static std::vector<std::shared_ptr<Handler>> inDeliveryOrder(
         const std::vector<std::shared_ptr<Handler>>& handlers);
 

@@ -6,16 +6,9 @@ namespace engine {
 
 Layer::Layer() = default;
 
-Layer::~Layer() {
-    // A layer is unregistered on exit; this only guards a layer that was
-    // destroyed without leaving the tree properly.
-    Director& director = Director::getInstance();
-    if (_touchRegistered) {
-        director.getTouchDispatcher()->removeTargetedDelegate(this);
-        director.getTouchDispatcher()->removeStandardDelegate(this);
-    }
-    if (_keypadRegistered) director.getKeypadDispatcher()->removeDelegate(this);
-}
+// A layer is unregistered on exit. One destroyed without leaving the tree
+// properly needs nothing more: the dispatchers hold their delegates weakly.
+Layer::~Layer() = default;
 
 bool Layer::init() {
     if (!Node::init()) return false;

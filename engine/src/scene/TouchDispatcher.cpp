@@ -1,26 +1,58 @@
 #include "engine/TouchDispatcher.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <set>
 
 #include "engine/Director.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
+#include "engine/WeakRef.h"
 
 namespace engine {
 
+namespace {
+
+/// Delegates are Refs so that the dispatcher can hold them weakly.
+template <class Delegate>
+Ref* refOfDelegate(Delegate* delegate) {
+    Ref* object = dynamic_cast<Ref*>(delegate);
+    assert(object && "a touch delegate must be a Ref");
+    if (!object) logWarning("touch delegate ignored: it is not a Ref");
+    return object;
+}
+
+}  // namespace
+
 struct TouchDispatcher::Handler {
+    // The delegate is held weakly: one destroyed without unregistering reads
+    // as gone and is never called. The raw pointers below are the same
+    // object, used only while `life` says it lives.
+    WeakRef<Ref> life;
     TargetedTouchDelegate* targeted = nullptr;
     StandardTouchDelegate* standard = nullptr;
-    Ref* keepAlive = nullptr;    // the delegate itself when it is a Ref
     const Node* node = nullptr;  // the delegate itself when it is a node
     int priority = 0;
     bool swallows = false;
     bool removed = false;
     unsigned order = 0;
     std::set<int> claimed;  // touch ids
+
+    bool live() const { return !removed && life.get() != nullptr; }
+    /// The delegate held for one callback; null once removed or gone.
+    RefPtr<Ref> hold() const { return live() ? life.lock() : RefPtr<Ref>(); }
 };
+
+void TouchDispatcher::dropGone(std::vector<std::shared_ptr<Handler>>& handlers) {
+    handlers.erase(std::remove_if(handlers.begin(), handlers.end(),
+                                  [](const std::shared_ptr<Handler>& h) {
+                                      if (h->live()) return false;
+                                      h->removed = true;
+                                      return true;
+                                  }),
+                   handlers.end());
+}
 
 TouchDispatcher::TouchDispatcher() = default;
 
@@ -28,10 +60,12 @@ TouchDispatcher::~TouchDispatcher() = default;
 
 void TouchDispatcher::addTargetedDelegate(TargetedTouchDelegate* delegate, int priority,
                                           bool swallowsTouches) {
+    dropGone(_targeted);
     if (!delegate || findTargeted(delegate)) return;
     auto handler = std::make_shared<Handler>();
+    handler->life = WeakRef<Ref>(refOfDelegate(delegate));
+    if (!handler->life) return;
     handler->targeted = delegate;
-    handler->keepAlive = dynamic_cast<Ref*>(delegate);
     handler->node = dynamic_cast<const Node*>(delegate);
     handler->priority = priority;
     handler->swallows = swallowsTouches;
@@ -41,6 +75,7 @@ void TouchDispatcher::addTargetedDelegate(TargetedTouchDelegate* delegate, int p
 }
 
 void TouchDispatcher::removeTargetedDelegate(TargetedTouchDelegate* delegate) {
+    dropGone(_targeted);
     auto it = std::find_if(_targeted.begin(), _targeted.end(),
                            [delegate](const auto& h) { return h->targeted == delegate; });
     if (it == _targeted.end()) return;
@@ -60,16 +95,19 @@ bool TouchDispatcher::isTargetedDelegate(const TargetedTouchDelegate* delegate) 
 }
 
 void TouchDispatcher::addStandardDelegate(StandardTouchDelegate* delegate) {
+    dropGone(_standard);
     if (!delegate || findStandard(delegate)) return;
     auto handler = std::make_shared<Handler>();
+    handler->life = WeakRef<Ref>(refOfDelegate(delegate));
+    if (!handler->life) return;
     handler->standard = delegate;
-    handler->keepAlive = dynamic_cast<Ref*>(delegate);
     handler->node = dynamic_cast<const Node*>(delegate);
     handler->order = _nextOrder++;
     _standard.push_back(std::move(handler));
 }
 
 void TouchDispatcher::removeStandardDelegate(StandardTouchDelegate* delegate) {
+    dropGone(_standard);
     auto it = std::find_if(_standard.begin(), _standard.end(),
                            [delegate](const auto& h) { return h->standard == delegate; });
     if (it == _standard.end()) return;
@@ -92,7 +130,7 @@ void TouchDispatcher::removeAllDelegates() {
 std::shared_ptr<TouchDispatcher::Handler> TouchDispatcher::findTargeted(
     const TargetedTouchDelegate* delegate) const {
     for (const auto& h : _targeted) {
-        if (h->targeted == delegate) return h;
+        if (h->live() && h->targeted == delegate) return h;
     }
     return nullptr;
 }
@@ -100,7 +138,7 @@ std::shared_ptr<TouchDispatcher::Handler> TouchDispatcher::findTargeted(
 std::shared_ptr<TouchDispatcher::Handler> TouchDispatcher::findStandard(
     const StandardTouchDelegate* delegate) const {
     for (const auto& h : _standard) {
-        if (h->standard == delegate) return h;
+        if (h->live() && h->standard == delegate) return h;
     }
     return nullptr;
 }
@@ -232,8 +270,12 @@ void TouchDispatcher::cancelAllTouches() {
 
 void TouchDispatcher::dispatch(TouchPhase phase, const std::vector<Touch*>& touches) {
     // Snapshots: handlers added from here on hear the next event; removed
-    // ones are flagged and skipped. Each Ref delegate is held through its
-    // callback, so a callback that tears down its own owner returns safely.
+    // ones are flagged and skipped, and so are delegates that are gone (also
+    // those an earlier callback of this event destroyed). Each delegate is
+    // held through its callback, so a callback that tears down its own owner
+    // returns safely.
+    dropGone(_targeted);
+    dropGone(_standard);
     const std::vector<std::shared_ptr<Handler>> targeted = inDeliveryOrder(_targeted);
     const std::vector<std::shared_ptr<Handler>> standard = inDeliveryOrder(_standard);
     std::vector<Touch*> unswallowed;
@@ -243,12 +285,12 @@ void TouchDispatcher::dispatch(TouchPhase phase, const std::vector<Touch*>& touc
         const int id = touch->getId();
         bool swallowed = false;
         for (const auto& h : targeted) {
-            if (h->removed) continue;
             if (phase == TouchPhase::Began) {
-                if (touch->isScroll() && !h->targeted->takesScrolls()) continue;
                 bool claimed;
                 {
-                    const RefPtr<Ref> keep(h->keepAlive);
+                    const RefPtr<Ref> keep = h->hold();
+                    if (!keep) continue;
+                    if (touch->isScroll() && !h->targeted->takesScrolls()) continue;
                     claimed = h->targeted->onTouchBegan(touch);
                 }
                 if (claimed) {
@@ -258,9 +300,9 @@ void TouchDispatcher::dispatch(TouchPhase phase, const std::vector<Touch*>& touc
                     if (h->swallows) swallowed = true;
                 }
             } else {
-                if (h->claimed.count(id) == 0) continue;
+                const RefPtr<Ref> keep = h->hold();
+                if (!keep || h->claimed.count(id) == 0) continue;
                 if (phase != TouchPhase::Moved) h->claimed.erase(id);
-                const RefPtr<Ref> keep(h->keepAlive);
                 switch (phase) {
                     case TouchPhase::Moved:
                         h->targeted->onTouchMoved(touch);
@@ -283,8 +325,8 @@ void TouchDispatcher::dispatch(TouchPhase phase, const std::vector<Touch*>& touc
 
     if (unswallowed.empty()) return;
     for (const auto& h : standard) {
-        if (h->removed) continue;
-        const RefPtr<Ref> keep(h->keepAlive);
+        const RefPtr<Ref> keep = h->hold();
+        if (!keep) continue;
         switch (phase) {
             case TouchPhase::Began:
                 h->standard->onTouchesBegan(unswallowed);
