@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -68,6 +69,29 @@ class Driver {
         }
     }
     bool done() const { return _actions.empty(); }
+
+    /// From game time `from`, checks `ready` every `step` game seconds and
+    /// runs `then` with the time of the first check that holds, or
+    /// `otherwise` once `timeout` game seconds have passed without. Loading
+    /// takes wall time that a busy machine stretches, so steps that wait on
+    /// a screen wait for it rather than for a fixed time.
+    void when(double from, double timeout, std::function<bool()> ready,
+              std::function<void(double)> then, std::function<void()> otherwise,
+              double step = 0.1) {
+        const double until = from + timeout;
+        auto check = std::make_shared<std::function<void()>>();
+        *check = [this, until, step, ready = std::move(ready), then = std::move(then),
+                  otherwise = std::move(otherwise), weakCheck = std::weak_ptr(check)] {
+            if (ready()) {
+                then(_time);
+            } else if (_time >= until) {
+                otherwise();
+            } else if (auto again = weakCheck.lock()) {
+                at(_time + step, [again] { (*again)(); });
+            }
+        };
+        at(from, [check] { (*check)(); });
+    }
 
     void key(SDL_Keycode code) {
         for (const Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {

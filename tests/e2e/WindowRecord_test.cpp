@@ -26,10 +26,12 @@
 #include "WindowSession.h"
 #include "app/AdsAndroid.h"
 #include "e2e/GameProcess.h"
+#include "play/GameScene.h"
 #include "e2e/WindowDriver.h"
 #include "e2e/WindowGame.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
+#include "engine/Scene.h"
 #include "engine/SettingsStore.h"
 #include "engine/WindowShell.h"
 #include "support/ScopedState.h"
@@ -89,21 +91,29 @@ TEST(WindowRecord, ASessionRecordedInAWindowReplaysHeadlessToTheSameStateAndEven
             drive.key(SDLK_RETURN);
         });
         drive.at(1.5, [&] { drive.click(kFisheryGo.x, 640 - kFisheryGo.y); });
-        drive.at(5.5, [&] { drive.click(300, 640 - 350); });
-        drive.at(5.8, [&] { drive.key(SDLK_SPACE); });
-        drive.at(6.0, [&] { drive.plugPad(); });
-        drive.at(6.3, [&] { drive.padButton(SDL_CONTROLLER_BUTTON_A, true); });
-        drive.at(6.4, [&] { drive.padButton(SDL_CONTROLLER_BUTTON_A, false); });
-        drive.at(6.6, [&] { drive.padButton(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, true); });
-        drive.at(6.7, [&] {
-            drive.padButton(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, false);
-            padSeen = drive.padPlugged();
-        });
-        drive.at(7.0, [&] { drive.padButton(SDL_CONTROLLER_BUTTON_X, true); });
-        drive.at(7.1, [&] { drive.padButton(SDL_CONTROLLER_BUTTON_X, false); });
-        drive.at(8.5, [&] { drive.unplugPad(); });
-        drive.at(9.0, [&] { drive.click(600, 640 - 450); });
-        drive.at(10.0, [&] { drive.quit(); });
+        // Play starts once its pictures are loaded, however long that takes
+        // here; the shots come from then on.
+        drive.when(
+            2.0, 60.0,
+            [] { return findNode<GameScene>(engine::Director::getInstance().getRunningScene()) != nullptr; },
+            [&](double arrived) {
+                drive.at(arrived + 4.0, [&] { drive.click(300, 640 - 350); });
+                drive.at(arrived + 4.3, [&] { drive.key(SDLK_SPACE); });
+                drive.at(arrived + 4.5, [&] { drive.plugPad(); });
+                drive.at(arrived + 4.8, [&] { drive.padButton(SDL_CONTROLLER_BUTTON_A, true); });
+                drive.at(arrived + 4.9, [&] { drive.padButton(SDL_CONTROLLER_BUTTON_A, false); });
+                drive.at(arrived + 5.1, [&] { drive.padButton(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, true); });
+                drive.at(arrived + 5.2, [&] {
+                    drive.padButton(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, false);
+                    padSeen = drive.padPlugged();
+                });
+                drive.at(arrived + 5.5, [&] { drive.padButton(SDL_CONTROLLER_BUTTON_X, true); });
+                drive.at(arrived + 5.6, [&] { drive.padButton(SDL_CONTROLLER_BUTTON_X, false); });
+                drive.at(arrived + 7.0, [&] { drive.unplugPad(); });
+                drive.at(arrived + 7.5, [&] { drive.click(600, 640 - 450); });
+                drive.at(arrived + 8.5, [&] { drive.quit(); });
+            },
+            [&] { drive.quit(); });
 
         code = runWindowSession(shell, app, session, &writer, header,
                                 [&drive](float dt) { drive.afterFrame(dt); });

@@ -460,10 +460,17 @@ TEST(WindowResize, EveryButtonOfAMenuAndOfPlayTakesClicksAtEveryWindowShape) {
             const SDL_Point at = windowPointOf(go);
             drive.click(at.x, at.y);
         });
-        t += 4.5;
-        drive.at(t, [&] { reachedPlay = findNode<GameScene>(runningScene()) != nullptr; });
-        t = clickEveryButtonAtEveryShape(drive, shell, t, playButtons(), failures, playShapes);
-        drive.at(t, [&] { drive.quit(); });
+        // The play screen comes once its pictures are loaded, however long
+        // that takes on this machine; its buttons are clicked from then on.
+        drive.when(
+            t, 60.0, [] { return findNode<GameScene>(runningScene()) != nullptr; },
+            [&](double arrived) {
+                reachedPlay = true;
+                const double end = clickEveryButtonAtEveryShape(drive, shell, arrived + 4.0,
+                                                                playButtons(), failures, playShapes);
+                drive.at(end, [&] { drive.quit(); });
+            },
+            [&] { drive.quit(); });
     });
     EXPECT_EQ(code, 0) << "the session did not run to its end in a real window";
     EXPECT_EQ(fisheryShapes, int(kShapes.size()));
