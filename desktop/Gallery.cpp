@@ -100,7 +100,9 @@ class Driver {
     GameScene* play(bool settle = true) {
         go(kSceneTagPlay);
         GameScene* scene = find<GameScene>();
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        // A bound for a loader that hangs, not a speed limit: a busy machine
+        // can take several seconds to decode the sheets.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         while (scene && !GameSceneProbe(scene).isTexturesReady() &&
                std::chrono::steady_clock::now() < deadline) {
             std::this_thread::sleep_for(std::chrono::milliseconds(2));

@@ -108,9 +108,10 @@ class PlaySceneTest : public SceneGraphTest {
     }
 
     /// Steps frames (the loader thread works in real time) until the screen
-    /// is built; fails the test after five seconds.
+    /// is built; fails the test after a minute (a busy machine under the
+    /// sanitizers can take several seconds to decode the sheets).
     void waitUntilBuilt(GameScene* scene) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         while (!GameSceneProbe(scene).isTexturesReady()) {
             if (std::chrono::steady_clock::now() > deadline) {
                 ADD_FAILURE() << "the play textures did not load";
