@@ -29,6 +29,11 @@ enum class BlendMode { Alpha, Additive, None };
 /// coverage asks the same question.
 bool isTextureTransposed(const Vertex& a, const Vertex& b, const Vertex& c);
 
+/// Whether an indexed triangle list can be drawn: at least one triangle and
+/// every index inside the vertices; a bad index is logged, naming `renderer`.
+bool indexedTrianglesValid(const char* renderer, const int* indices, int indexCount,
+                           int vertexCount);
+
 class Renderer {
   public:
     virtual ~Renderer() = default;

@@ -317,14 +317,7 @@ void GLES2Renderer::drawTriangles(Texture2D* texture, const Vertex* vertices, in
         return;
     }
     if (indices) {
-        if (indexCount < 3) return;
-        for (int i = 0; i < indexCount; ++i) {
-            if (indices[i] < 0 || indices[i] >= vertexCount) {
-                logDebug("GLES2Renderer: index %d out of range (%d vertices); triangles skipped",
-                         indices[i], vertexCount);
-                return;
-            }
-        }
+        if (!indexedTrianglesValid("GLES2Renderer", indices, indexCount, vertexCount)) return;
     }
     if (!ensureContextObjects()) return;
     const unsigned name = texture ? textureFor(texture) : whiteTexture();

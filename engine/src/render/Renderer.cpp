@@ -2,7 +2,22 @@
 
 #include <cmath>
 
+#include "engine/Log.h"
+
 namespace engine {
+
+bool indexedTrianglesValid(const char* renderer, const int* indices, int indexCount,
+                           int vertexCount) {
+    if (indexCount < 3) return false;
+    for (int i = 0; i < indexCount; ++i) {
+        if (indices[i] < 0 || indices[i] >= vertexCount) {
+            logDebug("%s: index %d out of range (%d vertices); triangles skipped", renderer,
+                     indices[i], vertexCount);
+            return false;
+        }
+    }
+    return true;
+}
 
 bool isTextureTransposed(const Vertex& a, const Vertex& b, const Vertex& c) {
     const Vec2 e1 = b.position - a.position;

@@ -146,14 +146,7 @@ void SoftwareRenderer::drawTriangles(Texture2D* texture, const Vertex* vertices,
                                      const int* indices, int indexCount, BlendMode blend) {
     if (!vertices || vertexCount < 3) return;
     if (indices) {
-        if (indexCount < 3) return;
-        for (int i = 0; i < indexCount; ++i) {
-            if (indices[i] < 0 || indices[i] >= vertexCount) {
-                logDebug("SoftwareRenderer: index %d out of range (%d vertices); triangles skipped",
-                         indices[i], vertexCount);
-                return;
-            }
-        }
+        if (!indexedTrianglesValid("SoftwareRenderer", indices, indexCount, vertexCount)) return;
     }
     const int count = indices ? indexCount - indexCount % 3 : vertexCount - vertexCount % 3;
     for (int i = 0; i < count; i += 3) {

@@ -360,14 +360,7 @@ void SDLRenderer::drawTriangles(Texture2D* texture, const Vertex* vertices, int 
                                 const int* indices, int indexCount, BlendMode blend) {
     if (!vertices || vertexCount < 3 || _clipEmpty) return;
     if (indices) {
-        if (indexCount < 3) return;
-        for (int i = 0; i < indexCount; ++i) {
-            if (indices[i] < 0 || indices[i] >= vertexCount) {
-                logDebug("SDLRenderer: index %d out of range (%d vertices); triangles skipped",
-                         indices[i], vertexCount);
-                return;
-            }
-        }
+        if (!indexedTrianglesValid("SDLRenderer", indices, indexCount, vertexCount)) return;
     }
     SDL_Texture* handle = texture ? textureFor(texture) : whiteTexture();
     if (!handle) return;
