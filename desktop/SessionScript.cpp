@@ -248,11 +248,15 @@ std::optional<SessionScript> SessionScript::parse(const std::string& text,
 }
 
 void settleTextureLoads() {
+    // A bound for a hung loader, not a speed limit: a busy machine under
+    // the sanitizers takes seconds to decode a screen's sheets.
+    constexpr double kLoaderTimeoutSeconds = 60.0;
     engine::TextureCache& cache = engine::TextureCache::getInstance();
     if (cache.pendingAsyncLoads() <= engine::MainThreadQueue::getInstance().pending()) return;
-    if (!cache.waitUntilLoadsPosted(10.0)) {
+    if (!cache.waitUntilLoadsPosted(kLoaderTimeoutSeconds)) {
         engine::logWarning(
-            "session: texture loads still pending after 10 s; the run may not repeat exactly");
+            "session: texture loads still pending after %.0f s; the run may not repeat exactly",
+            kLoaderTimeoutSeconds);
     }
 }
 

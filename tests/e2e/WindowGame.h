@@ -15,11 +15,17 @@
 #include "SessionRecording.h"
 #include "WindowSession.h"
 #include "app/AdsAndroid.h"
+#include "app/DataEnvironment.h"
 #include "e2e/GameProcess.h"
 #include "e2e/WindowDriver.h"
+#include "engine/Director.h"
 #include "engine/FileUtils.h"
+#include "engine/Scene.h"
 #include "engine/SettingsStore.h"
 #include "engine/WindowShell.h"
+#include "play/GameScene.h"
+#include "play/GameSceneProbe.h"
+#include "support/ScopedState.h"
 #include "support/TestPaths.h"
 
 namespace coral::e2e {
@@ -28,6 +34,25 @@ namespace coral::e2e {
 inline void useDisplay(const VirtualDisplay& display) {
     setenv("DISPLAY", display.name().c_str(), 1);
     unsetenv("SDL_VIDEODRIVER");
+}
+
+/// The play screen takes a player's clicks: it is built (its pictures
+/// arrived, which takes wall time that a busy machine stretches) and its
+/// opening slide is over (until then the cannon is none: nothing fires and
+/// "+" finds no other cannon). The running scene existing is not enough:
+/// it shows the loading view first.
+inline bool playIsReady() {
+    const auto* scene = findNode<GameScene>(engine::Director::getInstance().getRunningScene());
+    return scene && GameSceneProbe(scene).isTexturesReady() &&
+           DataEnvironment::sharedData()->getCurGunType() != kGunNone;
+}
+
+/// A director in its launch state until the guard ends, and after: a
+/// session before this one in the process may have left it paused (its
+/// quit sends the game to the background) or on its scene.
+[[nodiscard]] inline coral::test::OnScopeExit useFreshDirector() {
+    engine::Director::getInstance().resetForTesting();
+    return coral::test::OnScopeExit([] { engine::Director::getInstance().resetForTesting(); });
 }
 
 /// A fresh player's data under DIR/data, the tree's resources.
@@ -44,6 +69,7 @@ inline void useFreshData(const std::string& dir) {
 inline int playInWindow(const std::string& dir,
                         const std::function<void(Driver&, engine::WindowShell&)>& script) {
     useFreshData(dir);
+    const coral::test::OnScopeExit director = useFreshDirector();
     SessionRecording header;
     header.clock = kNoonDay1;
     header.seed = static_cast<long>(kNoonDay1);

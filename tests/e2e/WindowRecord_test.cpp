@@ -26,7 +26,6 @@
 #include "WindowSession.h"
 #include "app/AdsAndroid.h"
 #include "e2e/GameProcess.h"
-#include "play/GameScene.h"
 #include "e2e/WindowDriver.h"
 #include "e2e/WindowGame.h"
 #include "engine/Director.h"
@@ -50,6 +49,7 @@ TEST(WindowRecord, ASessionRecordedInAWindowReplaysHeadlessToTheSameStateAndEven
     const std::string dir = coral::test::makeScratchDir("e2e-window-record");
     const std::string recordingPath = dir + "/window.rec";
     useFreshData(dir);
+    const coral::test::OnScopeExit director = useFreshDirector();
 
     SessionRecording header;
     header.clock = kNoonDay1;
@@ -91,27 +91,27 @@ TEST(WindowRecord, ASessionRecordedInAWindowReplaysHeadlessToTheSameStateAndEven
             drive.key(SDLK_RETURN);
         });
         drive.at(1.5, [&] { drive.click(kFisheryGo.x, 640 - kFisheryGo.y); });
-        // Play starts once its pictures are loaded, however long that takes
-        // here; the shots come from then on.
+        // The shots come once play takes clicks, however long its pictures
+        // take to load here.
         drive.when(
             2.0, 60.0,
-            [] { return findNode<GameScene>(engine::Director::getInstance().getRunningScene()) != nullptr; },
-            [&](double arrived) {
-                drive.at(arrived + 4.0, [&] { drive.click(300, 640 - 350); });
-                drive.at(arrived + 4.3, [&] { drive.key(SDLK_SPACE); });
-                drive.at(arrived + 4.5, [&] { drive.plugPad(); });
-                drive.at(arrived + 4.8, [&] { drive.padButton(SDL_CONTROLLER_BUTTON_A, true); });
-                drive.at(arrived + 4.9, [&] { drive.padButton(SDL_CONTROLLER_BUTTON_A, false); });
-                drive.at(arrived + 5.1, [&] { drive.padButton(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, true); });
-                drive.at(arrived + 5.2, [&] {
+            playIsReady,
+            [&](double ready) {
+                drive.at(ready + 0.5, [&] { drive.click(300, 640 - 350); });
+                drive.at(ready + 0.8, [&] { drive.key(SDLK_SPACE); });
+                drive.at(ready + 1.0, [&] { drive.plugPad(); });
+                drive.at(ready + 1.3, [&] { drive.padButton(SDL_CONTROLLER_BUTTON_A, true); });
+                drive.at(ready + 1.4, [&] { drive.padButton(SDL_CONTROLLER_BUTTON_A, false); });
+                drive.at(ready + 1.6, [&] { drive.padButton(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, true); });
+                drive.at(ready + 1.7, [&] {
                     drive.padButton(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, false);
                     padSeen = drive.padPlugged();
                 });
-                drive.at(arrived + 5.5, [&] { drive.padButton(SDL_CONTROLLER_BUTTON_X, true); });
-                drive.at(arrived + 5.6, [&] { drive.padButton(SDL_CONTROLLER_BUTTON_X, false); });
-                drive.at(arrived + 7.0, [&] { drive.unplugPad(); });
-                drive.at(arrived + 7.5, [&] { drive.click(600, 640 - 450); });
-                drive.at(arrived + 8.5, [&] { drive.quit(); });
+                drive.at(ready + 2.0, [&] { drive.padButton(SDL_CONTROLLER_BUTTON_X, true); });
+                drive.at(ready + 2.1, [&] { drive.padButton(SDL_CONTROLLER_BUTTON_X, false); });
+                drive.at(ready + 3.5, [&] { drive.unplugPad(); });
+                drive.at(ready + 4.0, [&] { drive.click(600, 640 - 450); });
+                drive.at(ready + 5.0, [&] { drive.quit(); });
             },
             [&] { drive.quit(); });
 

@@ -460,13 +460,13 @@ TEST(WindowResize, EveryButtonOfAMenuAndOfPlayTakesClicksAtEveryWindowShape) {
             const SDL_Point at = windowPointOf(go);
             drive.click(at.x, at.y);
         });
-        // The play screen comes once its pictures are loaded, however long
-        // that takes on this machine; its buttons are clicked from then on.
+        // The play screen's buttons are clicked once it takes clicks,
+        // however long its pictures take to load on this machine.
         drive.when(
-            t, 60.0, [] { return findNode<GameScene>(runningScene()) != nullptr; },
-            [&](double arrived) {
+            t, 60.0, playIsReady,
+            [&](double ready) {
                 reachedPlay = true;
-                const double end = clickEveryButtonAtEveryShape(drive, shell, arrived + 4.0,
+                const double end = clickEveryButtonAtEveryShape(drive, shell, ready + 0.5,
                                                                 playButtons(), failures, playShapes);
                 drive.at(end, [&] { drive.quit(); });
             },
@@ -474,7 +474,7 @@ TEST(WindowResize, EveryButtonOfAMenuAndOfPlayTakesClicksAtEveryWindowShape) {
     });
     EXPECT_EQ(code, 0) << "the session did not run to its end in a real window";
     EXPECT_EQ(fisheryShapes, int(kShapes.size()));
-    EXPECT_TRUE(reachedPlay) << "Go did not lead to the play screen";
+    EXPECT_TRUE(reachedPlay) << "Go did not lead to a play screen that takes clicks";
     EXPECT_EQ(playShapes, int(kShapes.size()));
     EXPECT_TRUE(failures.empty()) << joined(failures);
 }
