@@ -34,6 +34,7 @@
 #include "app/OZUtils.h"
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
+#include "engine/EngineServices.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/MainThreadQueue.h"
@@ -345,6 +346,9 @@ int main(int argc, char** argv) {
     // stays resident. A fixed threshold returns them when they are freed.
     mallopt(M_MMAP_THRESHOLD, 512 * 1024);
 #endif
+    // The framework's services, for the whole run: stopped in reverse order
+    // on every way out of main.
+    engine::EngineServices::Scope services;
     engine::MainThreadQueue::getInstance().bindToCurrentThread();
 
     const std::vector<std::string> args(argv + 1, argv + argc);

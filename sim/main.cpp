@@ -9,6 +9,7 @@
 #include "Report.h"
 #include "SimOptions.h"
 #include "Sweep.h"
+#include "engine/EngineServices.h"
 
 #ifndef CORAL_RESOURCE_DIR
 #define CORAL_RESOURCE_DIR ""
@@ -28,6 +29,8 @@ std::string defaultResources() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The framework's services for the whole run, stopped in reverse order.
+    engine::EngineServices::Scope services;
     std::string error;
     std::optional<SimOptions> options =
         parseSimOptions(std::vector<std::string>(argv + 1, argv + argc), error);

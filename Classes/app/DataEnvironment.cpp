@@ -6,6 +6,7 @@
 #include <cmath>
 #include <optional>
 
+#include "GameServices.h"
 #include "app/BalanceTables.h"
 #include "app/OZEventBus.h"
 #include "app/OZEvents.h"
@@ -30,11 +31,6 @@ struct AutoOpen {
 constexpr std::array<AutoOpen, 3> kAutoOpen = {
     {{2, 4, "FISHERY2_UNLOCK"}, {3, 9, "FISHERY3_UNLOCK"}, {4, 24, "FISHERY4_UNLOCK"}}};
 
-DataEnvironment*& instance() {
-    static DataEnvironment* store = nullptr;
-    return store;
-}
-
 std::string decimal(int value) {
     return std::to_string(value);
 }
@@ -47,19 +43,18 @@ void postOpenIsland(int n) {
 }  // namespace
 
 DataEnvironment* DataEnvironment::sharedData() {
-    DataEnvironment*& store = instance();
+    std::unique_ptr<DataEnvironment>& store = GameServices::get().dataEnvironment;
     if (!store) {
         // Published before it is built: listeners of the build's events may
         // call sharedData() again and must get this instance.
-        store = new DataEnvironment();
+        store.reset(new DataEnvironment());
         store->build();
     }
-    return store;
+    return store.get();
 }
 
 void DataEnvironment::resetForTesting() {
-    delete instance();
-    instance() = nullptr;
+    if (GameServices::running()) GameServices::destroyInPlace(GameServices::get().dataEnvironment);
 }
 
 int DataEnvironment::saturatingAdd(int a, int b) {

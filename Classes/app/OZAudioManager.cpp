@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "GameServices.h"
 #include "app/DataEnvironment.h"
 #include "app/OZRandomUtil.h"
 #include "engine/AudioEngine.h"
@@ -16,10 +17,6 @@ constexpr const char* kEffectNet = "bgm_net.mp3";
 constexpr const char* kEffectChangeCannon = "bgm_change_cannon.mp3";
 constexpr const char* kEffectAnniu = "sound_anniu_01.wav";
 
-OZAudioManager*& instance() {
-    static OZAudioManager* manager = nullptr;
-    return manager;
-}
 
 int drawTrack() {
     OZRandomUtil::reseedWithClock();
@@ -28,14 +25,13 @@ int drawTrack() {
 }  // namespace
 
 OZAudioManager* OZAudioManager::sharedManager() {
-    OZAudioManager*& manager = instance();
-    if (!manager) manager = new OZAudioManager();
-    return manager;
+    std::unique_ptr<OZAudioManager>& manager = GameServices::get().audioManager;
+    if (!manager) manager.reset(new OZAudioManager());
+    return manager.get();
 }
 
 void OZAudioManager::resetForTesting() {
-    delete instance();
-    instance() = nullptr;
+    if (GameServices::running()) GameServices::destroyInPlace(GameServices::get().audioManager);
 }
 
 std::string OZAudioManager::trackFile(int n) {

@@ -1,5 +1,6 @@
 #include "app/OZEventBus.h"
 
+#include "GameServices.h"
 #include "app/OZEvents.h"
 #include "engine/Log.h"
 #include "engine/NotificationCenter.h"
@@ -24,9 +25,9 @@ const ValueMap* recordMap(engine::Ref* record) {
 }  // namespace
 
 OZEventBus* OZEventBus::sharedBus() {
-    // Never destroyed: listeners may still post from static teardown paths.
-    static OZEventBus* bus = new OZEventBus();
-    return bus;
+    engine::RefPtr<OZEventBus>& bus = GameServices::get().eventBus;
+    if (!bus) bus = engine::RefPtr<OZEventBus>::adopt(new OZEventBus());
+    return bus.get();
 }
 
 void OZEventBus::dispatchEvent(const std::string& name, const ValueMap* payload) {

@@ -1,5 +1,6 @@
 #include "app/OZTopPopup.h"
 
+#include "GameServices.h"
 #include "app/DataEnvironment.h"
 
 #include <algorithm>
@@ -30,7 +31,6 @@ constexpr const char* kIsFrameKey = "isFrame";
 constexpr int kContentZ = 2;
 
 // The panel every scene's notices go through.
-engine::RefPtr<OZTopPopup> g_shared;
 
 engine::Sprite* spriteFromFile(const char* file) {
     if (engine::Sprite* sprite = engine::Sprite::create(file)) return sprite;
@@ -69,25 +69,26 @@ OZTopPopup* OZTopPopup::create() {
 }
 
 OZTopPopup* OZTopPopup::sharedPopup() {
-    if (g_shared && g_shared->isInRunningScene()) return g_shared.get();
+    engine::RefPtr<OZTopPopup>& shared = GameServices::get().topPopup;
+    if (shared && shared->isInRunningScene()) return shared.get();
     engine::Scene* running = engine::Director::getInstance().getRunningScene();
     if (running) {
         if (OZTopPopup* panel = findPanelIn(running)) {
-            g_shared = panel;
+            shared = panel;
             return panel;
         }
     }
     // Made before any scene ran: it still has its queue and timers, so it
     // joins the first running scene instead of being replaced.
-    if (g_shared && !g_shared->_attached && !g_shared->getParent()) {
+    if (shared && !shared->_attached && !shared->getParent()) {
         if (running) {
-            running->addChild(g_shared.get(), kZOrder);
-            g_shared->_attached = true;
+            running->addChild(shared.get(), kZOrder);
+            shared->_attached = true;
         }
-        return g_shared.get();
+        return shared.get();
     }
-    g_shared = create();
-    return g_shared.get();
+    shared = create();
+    return shared.get();
 }
 
 bool OZTopPopup::init() {

@@ -9,6 +9,7 @@
 #include <limits>
 #include <optional>
 
+#include "GameServices.h"
 #include "engine/Clock.h"
 #include "engine/Log.h"
 #include "engine/Plist.h"
@@ -598,21 +599,19 @@ bool pixelsTouchDirect(const Placed& first, const Placed& second, const PixelBox
     return false;
 }
 
-// One off-screen picture reused by every test; it only grows. Kept for the
-// life of the process (the shared off-screen renderer it draws with is too).
+// One off-screen picture reused by every test; it only grows. Held by the
+// game's services.
 engine::RenderTexture* scratchTexture(int width, int height) {
-    static engine::RenderTexture* texture = nullptr;
+    engine::RefPtr<engine::RenderTexture>& texture = GameServices::get().scratchTexture;
     if (texture && texture->getPixelsWide() >= width && texture->getPixelsHigh() >= height) {
-        return texture;
+        return texture.get();
     }
     const int w = std::max(width, texture ? texture->getPixelsWide() : 64);
     const int h = std::max(height, texture ? texture->getPixelsHigh() : 64);
     engine::RenderTexture* grown = engine::RenderTexture::create(w, h);
-    if (!grown) return texture;
-    grown->retain();
-    if (texture) texture->release();
+    if (!grown) return texture.get();
     texture = grown;
-    return texture;
+    return texture.get();
 }
 
 // Draws the sprite's own quad alone (no children, no batch, full colour so

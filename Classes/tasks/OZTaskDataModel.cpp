@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include "GameServices.h"
 #include "app/OZEventBus.h"
 #include "app/OZEvents.h"
 #include "engine/Director.h"
@@ -22,11 +23,6 @@ using engine::ValueVector;
 namespace {
 constexpr const char* kSource = "Classes/OZTaskDataModel";
 constexpr const char* kCacheTimerKey = "OZTaskDataModel::cacheData";
-
-OZTaskDataModel*& instanceSlot() {
-    static OZTaskDataModel* instance = nullptr;
-    return instance;
-}
 
 struct TaskFiles {
     std::string config = taskKey::kTaskConfigFile;
@@ -102,17 +98,14 @@ std::string after(const std::string& text, const std::string& marker) {
 }  // namespace
 
 OZTaskDataModel* OZTaskDataModel::sharedInstance() {
-    OZTaskDataModel*& instance = instanceSlot();
-    if (!instance) instance = new OZTaskDataModel();
-    return instance;
+    engine::RefPtr<OZTaskDataModel>& instance = GameServices::get().taskDataModel;
+    if (!instance) instance = engine::RefPtr<OZTaskDataModel>::adopt(new OZTaskDataModel());
+    return instance.get();
 }
 
 void OZTaskDataModel::resetForTesting() {
-    OZTaskDataModel*& instance = instanceSlot();
-    if (!instance) return;
-    OZTaskDataModel* old = instance;
-    instance = nullptr;
-    old->release();
+    // Emptied before the model goes: its teardown finds no model.
+    if (GameServices::running()) GameServices::get().taskDataModel = nullptr;
 }
 
 void OZTaskDataModel::setTaskFiles(const std::string& taskConfig, const std::string& conditions,

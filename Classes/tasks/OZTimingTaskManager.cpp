@@ -1,5 +1,6 @@
 #include "tasks/OZTimingTaskManager.h"
 
+#include "GameServices.h"
 #include "app/OZEventBus.h"
 #include "app/OZEvents.h"
 #include "app/OZRandomUtil.h"
@@ -15,28 +16,20 @@ namespace {
 constexpr const char* kPickKey = "OZTimingTaskManager::selectATask";
 constexpr const char* kTimeUpKey = "OZTimingTaskManager::timeUp";
 
-OZTimingTaskManager*& instanceSlot() {
-    static OZTimingTaskManager* instance = nullptr;
-    return instance;
-}
-
 engine::Scheduler* scheduler() {
     return engine::Director::getInstance().getScheduler();
 }
 }  // namespace
 
 OZTimingTaskManager* OZTimingTaskManager::sharedInstance() {
-    OZTimingTaskManager*& instance = instanceSlot();
-    if (!instance) instance = new OZTimingTaskManager();
-    return instance;
+    engine::RefPtr<OZTimingTaskManager>& instance = GameServices::get().timingTaskManager;
+    if (!instance) instance = engine::RefPtr<OZTimingTaskManager>::adopt(new OZTimingTaskManager());
+    return instance.get();
 }
 
 void OZTimingTaskManager::resetForTesting() {
-    OZTimingTaskManager*& instance = instanceSlot();
-    if (!instance) return;
-    OZTimingTaskManager* old = instance;
-    instance = nullptr;
-    old->release();
+    // Emptied before the manager goes: its teardown finds no manager.
+    if (GameServices::running()) GameServices::get().timingTaskManager = nullptr;
 }
 
 OZTimingTaskManager::~OZTimingTaskManager() {

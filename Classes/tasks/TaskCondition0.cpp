@@ -7,10 +7,8 @@
 
 using engine::ValueMap;
 
-ConditionInfo* TaskCondition0::conditionInfo() {
-    static engine::RefPtr<ConditionInfo> _conditionInfo =
-        ConditionInfo::create("TaskCondition0", &TaskCondition0::CreateObject);
-    return _conditionInfo.get();
+engine::RefPtr<ConditionInfo> TaskCondition0::conditionInfo() {
+    return ConditionInfo::create("TaskCondition0", &TaskCondition0::CreateObject);
 }
 
 TaskConditionBase* TaskCondition0::CreateObject() {

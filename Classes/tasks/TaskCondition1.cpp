@@ -5,10 +5,8 @@
 
 using engine::ValueMap;
 
-ConditionInfo* TaskCondition1::conditionInfo() {
-    static engine::RefPtr<ConditionInfo> _conditionInfo =
-        ConditionInfo::create("TaskCondition1", &TaskCondition1::CreateObject);
-    return _conditionInfo.get();
+engine::RefPtr<ConditionInfo> TaskCondition1::conditionInfo() {
+    return ConditionInfo::create("TaskCondition1", &TaskCondition1::CreateObject);
 }
 
 TaskConditionBase* TaskCondition1::CreateObject() {

@@ -7,10 +7,8 @@
 
 using engine::ValueMap;
 
-ConditionInfo* TaskCondition10::conditionInfo() {
-    static engine::RefPtr<ConditionInfo> _conditionInfo =
-        ConditionInfo::create("TaskCondition10", &TaskCondition10::CreateObject);
-    return _conditionInfo.get();
+engine::RefPtr<ConditionInfo> TaskCondition10::conditionInfo() {
+    return ConditionInfo::create("TaskCondition10", &TaskCondition10::CreateObject);
 }
 
 TaskConditionBase* TaskCondition10::CreateObject() {

@@ -5,10 +5,8 @@
 
 using engine::ValueMap;
 
-ConditionInfo* TaskCondition11::conditionInfo() {
-    static engine::RefPtr<ConditionInfo> _conditionInfo =
-        ConditionInfo::create("TaskCondition11", &TaskCondition11::CreateObject);
-    return _conditionInfo.get();
+engine::RefPtr<ConditionInfo> TaskCondition11::conditionInfo() {
+    return ConditionInfo::create("TaskCondition11", &TaskCondition11::CreateObject);
 }
 
 TaskConditionBase* TaskCondition11::CreateObject() {

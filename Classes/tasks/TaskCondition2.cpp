@@ -5,10 +5,8 @@
 
 using engine::ValueMap;
 
-ConditionInfo* TaskCondition2::conditionInfo() {
-    static engine::RefPtr<ConditionInfo> _conditionInfo =
-        ConditionInfo::create("TaskCondition2", &TaskCondition2::CreateObject);
-    return _conditionInfo.get();
+engine::RefPtr<ConditionInfo> TaskCondition2::conditionInfo() {
+    return ConditionInfo::create("TaskCondition2", &TaskCondition2::CreateObject);
 }
 
 TaskConditionBase* TaskCondition2::CreateObject() {

@@ -5,10 +5,8 @@
 
 using engine::ValueMap;
 
-ConditionInfo* TaskCondition3::conditionInfo() {
-    static engine::RefPtr<ConditionInfo> _conditionInfo =
-        ConditionInfo::create("TaskCondition3", &TaskCondition3::CreateObject);
-    return _conditionInfo.get();
+engine::RefPtr<ConditionInfo> TaskCondition3::conditionInfo() {
+    return ConditionInfo::create("TaskCondition3", &TaskCondition3::CreateObject);
 }
 
 TaskConditionBase* TaskCondition3::CreateObject() {

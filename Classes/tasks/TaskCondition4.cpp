@@ -8,10 +8,8 @@
 
 using engine::ValueMap;
 
-ConditionInfo* TaskCondition4::conditionInfo() {
-    static engine::RefPtr<ConditionInfo> _conditionInfo =
-        ConditionInfo::create("TaskCondition4", &TaskCondition4::CreateObject);
-    return _conditionInfo.get();
+engine::RefPtr<ConditionInfo> TaskCondition4::conditionInfo() {
+    return ConditionInfo::create("TaskCondition4", &TaskCondition4::CreateObject);
 }
 
 TaskConditionBase* TaskCondition4::CreateObject() {

@@ -5,10 +5,8 @@
 
 using engine::ValueMap;
 
-ConditionInfo* TaskCondition5::conditionInfo() {
-    static engine::RefPtr<ConditionInfo> _conditionInfo =
-        ConditionInfo::create("TaskCondition5", &TaskCondition5::CreateObject);
-    return _conditionInfo.get();
+engine::RefPtr<ConditionInfo> TaskCondition5::conditionInfo() {
+    return ConditionInfo::create("TaskCondition5", &TaskCondition5::CreateObject);
 }
 
 TaskConditionBase* TaskCondition5::CreateObject() {

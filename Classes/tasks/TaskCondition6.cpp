@@ -5,10 +5,8 @@
 
 using engine::ValueMap;
 
-ConditionInfo* TaskCondition6::conditionInfo() {
-    static engine::RefPtr<ConditionInfo> _conditionInfo =
-        ConditionInfo::create("TaskCondition6", &TaskCondition6::CreateObject);
-    return _conditionInfo.get();
+engine::RefPtr<ConditionInfo> TaskCondition6::conditionInfo() {
+    return ConditionInfo::create("TaskCondition6", &TaskCondition6::CreateObject);
 }
 
 TaskConditionBase* TaskCondition6::CreateObject() {

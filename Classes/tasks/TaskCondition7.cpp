@@ -5,10 +5,8 @@
 
 using engine::ValueMap;
 
-ConditionInfo* TaskCondition7::conditionInfo() {
-    static engine::RefPtr<ConditionInfo> _conditionInfo =
-        ConditionInfo::create("TaskCondition7", &TaskCondition7::CreateObject);
-    return _conditionInfo.get();
+engine::RefPtr<ConditionInfo> TaskCondition7::conditionInfo() {
+    return ConditionInfo::create("TaskCondition7", &TaskCondition7::CreateObject);
 }
 
 TaskConditionBase* TaskCondition7::CreateObject() {

@@ -10,7 +10,7 @@ class ConditionInfo;
 class TaskCondition7 : public TaskConditionBase {
   public:
     /// The kind's registry entry ("TaskCondition7").
-    static ConditionInfo* conditionInfo();
+    static engine::RefPtr<ConditionInfo> conditionInfo();
     /// A new condition of this kind, all members zero (reference count 1).
     static TaskConditionBase* CreateObject();
 

@@ -5,10 +5,8 @@
 
 using engine::ValueMap;
 
-ConditionInfo* TaskCondition8::conditionInfo() {
-    static engine::RefPtr<ConditionInfo> _conditionInfo =
-        ConditionInfo::create("TaskCondition8", &TaskCondition8::CreateObject);
-    return _conditionInfo.get();
+engine::RefPtr<ConditionInfo> TaskCondition8::conditionInfo() {
+    return ConditionInfo::create("TaskCondition8", &TaskCondition8::CreateObject);
 }
 
 TaskConditionBase* TaskCondition8::CreateObject() {

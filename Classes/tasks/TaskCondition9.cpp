@@ -5,10 +5,8 @@
 
 using engine::ValueMap;
 
-ConditionInfo* TaskCondition9::conditionInfo() {
-    static engine::RefPtr<ConditionInfo> _conditionInfo =
-        ConditionInfo::create("TaskCondition9", &TaskCondition9::CreateObject);
-    return _conditionInfo.get();
+engine::RefPtr<ConditionInfo> TaskCondition9::conditionInfo() {
+    return ConditionInfo::create("TaskCondition9", &TaskCondition9::CreateObject);
 }
 
 TaskConditionBase* TaskCondition9::CreateObject() {

@@ -103,14 +103,14 @@ TaskConditionBase::Registry& TaskConditionBase::classInfoMap() {
 
 void TaskConditionBase::Register(ConditionInfo* info) {
     if (!info) return;
-    classInfoMap()[info->getClassName()] = info;
+    if (info->getFactory()) classInfoMap()[info->getClassName()] = info->getFactory();
 }
 
 engine::RefPtr<TaskConditionBase> TaskConditionBase::CreateObject(const std::string& className) {
     const Registry& registry = classInfoMap();
     auto it = registry.find(className);
     if (it == registry.end()) return nullptr;
-    return engine::RefPtr<TaskConditionBase>::adopt(it->second->getFactory()());
+    return engine::RefPtr<TaskConditionBase>::adopt(it->second());
 }
 
 std::vector<std::string> TaskConditionBase::convertFishId(const std::string& text) {

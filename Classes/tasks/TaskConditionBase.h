@@ -26,7 +26,8 @@ class ConditionInfo;
 class TaskConditionBase : public engine::Ref {
   public:
     using Handler = std::function<void(const engine::ValueMap& payload)>;
-    using Registry = std::unordered_map<std::string, engine::RefPtr<ConditionInfo>>;
+    // Class name to factory: plain values, nothing to release.
+    using Registry = std::unordered_map<std::string, TaskConditionBase* (*)()>;
 
     ~TaskConditionBase() override;
 

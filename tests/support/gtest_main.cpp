@@ -11,10 +11,9 @@
 #include <string>
 #include <unistd.h>
 
-#include "engine/FileUtils.h"
-#include "engine/MainThreadQueue.h"
+#include "engine/EngineServices.h"
 #include "engine/SoftwareRenderer.h"
-#include "support/TestPaths.h"
+#include "support/TestServices.h"
 
 #ifdef CORAL_TSAN_OPTIONS
 // ThreadSanitizer's options (the suppressions for system libraries) for
@@ -25,6 +24,9 @@ extern "C" const char* __tsan_default_options() { return CORAL_TSAN_OPTIONS; }
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
+    // The framework's services live until the tests are done, then go in
+    // reverse order (so a leak check at exit sees only what was lost).
+    engine::EngineServices::Scope services;
 
     namespace fs = std::filesystem;
     const fs::path dataDir = fs::temp_directory_path() /
@@ -34,9 +36,7 @@ int main(int argc, char** argv) {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
 
-    engine::FileUtils::getInstance().setWritablePath(dataDir.string());
-    engine::FileUtils::getInstance().setSearchPaths({coral::test::resourceDir()});
-    engine::MainThreadQueue::getInstance().bindToCurrentThread();
+    coral::test::configureServices(dataDir.string());
     if (const char* offscreen = std::getenv("CORAL_TEST_OFFSCREEN");
         offscreen && std::string(offscreen) == "software") {
         // Kept to the end of the process, as the platform's renderer is.
@@ -44,6 +44,7 @@ int main(int argc, char** argv) {
     }
 
     const int result = RUN_ALL_TESTS();
+    engine::EngineServices::stop();
     std::error_code ignored;
     fs::remove_all(dataDir, ignored);
     return result;

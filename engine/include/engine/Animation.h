@@ -64,6 +64,7 @@ class AnimationCache {
     void removeAllAnimations() { _animations.clear(); }
 
   private:
+    friend class EngineServices;
     AnimationCache() = default;
     std::unordered_map<std::string, RefPtr<Animation>> _animations;
 };

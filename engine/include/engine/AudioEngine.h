@@ -120,6 +120,7 @@ class AudioEngine {
     void resetMissingFileLog() { _reportedMissing.clear(); }
 
   private:
+    friend class EngineServices;
     AudioEngine() = default;
     std::string resolve(const std::string& file);
 

@@ -45,6 +45,9 @@ enum class ResolutionPolicy {
 class Director {
   public:
     static Director& getInstance();
+    ~Director();
+    Director(const Director&) = delete;
+    Director& operator=(const Director&) = delete;
 
     // Sizes ----------------------------------------------------------------
     /// The window's size in pixels (the "frame size").
@@ -141,8 +144,13 @@ class Director {
     /// Puts the director back to its start state (no scenes, no timers, no
     /// actions, no touch handlers, not paused). For tests.
     void resetForTesting();
+    /// Ends the scenes and drops every timer, action, touch and key handler,
+    /// the overlay and the renderer: what the director holds of the running
+    /// program. Run before the services it reaches are torn down.
+    void shutDown();
 
   private:
+    friend class EngineServices;
     Director();
     void applyPendingScene();
     void updateFitting();

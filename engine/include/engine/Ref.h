@@ -39,9 +39,11 @@ public:
     /// Hands one reference to the autorelease pool; returns this.
     Ref* autorelease();
     unsigned getReferenceCount() const { return _referenceCount; }
+    /// Objects made and not yet destroyed, in the whole process.
+    static size_t liveCount();
 
 protected:
-    Ref() = default;
+    Ref();
 
 private:
     friend struct detail::WeakAccess;

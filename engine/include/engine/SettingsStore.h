@@ -74,6 +74,7 @@ public:
     void clear();
 
 private:
+    friend class EngineServices;
     SettingsStore() = default;
     void ensureLoaded();
     void store(const std::string& key, Value value);

@@ -62,6 +62,7 @@ class SpriteFrameCache {
     void removeSpriteFrames();
 
   private:
+    friend class EngineServices;
     SpriteFrameCache() = default;
     bool loadSheet(const std::string& plist, Texture2D* texture, const std::string& textureFile);
     std::string sheetKey(const std::string& plist) const;

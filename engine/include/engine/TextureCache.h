@@ -81,6 +81,7 @@ class TextureCache {
     void shutdown();
 
   private:
+    friend class EngineServices;
     struct Request {
         std::string fullPath;  // empty when the file was not found
         std::string name;      // as the caller gave it, for log lines

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/ServiceSlots.h"
 #include "engine/Sprite.h"
 #include "engine/SpriteFrameCache.h"
 #include "engine/TextureCache.h"
@@ -50,8 +51,7 @@ Animation* Animation::clone() const {
 // AnimationCache -------------------------------------------------------------
 
 AnimationCache& AnimationCache::getInstance() {
-    static AnimationCache instance;
-    return instance;
+    return services::lookup(&ServiceSlots::animationCache);
 }
 
 void AnimationCache::addAnimation(Animation* animation, const std::string& name) {

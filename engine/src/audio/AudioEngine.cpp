@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "audio/PlatformAudio.h"
+#include "engine/ServiceSlots.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 
@@ -24,8 +25,7 @@ void SilentAudioBackend::playBackgroundMusic(const std::string&, const std::stri
 }
 
 AudioEngine& AudioEngine::getInstance() {
-    static AudioEngine instance;
-    return instance;
+    return services::lookup(&ServiceSlots::audioEngine);
 }
 
 void AudioEngine::setBackend(std::unique_ptr<AudioBackend> backend) {

@@ -14,6 +14,7 @@
 #include <mutex>
 #include <sstream>
 
+#include "engine/ServiceSlots.h"
 #include "engine/Log.h"
 
 namespace fs = std::filesystem;
@@ -53,8 +54,7 @@ bool writeAll(int fd, const std::string& data) {
 }  // namespace
 
 FileUtils& FileUtils::getInstance() {
-    static FileUtils instance;
-    return instance;
+    return services::lookup(&ServiceSlots::fileUtils);
 }
 
 namespace {

@@ -1,12 +1,12 @@
 #include "engine/MainThreadQueue.h"
 
+#include "engine/ServiceSlots.h"
 #include "engine/Log.h"
 
 namespace engine {
 
 MainThreadQueue& MainThreadQueue::getInstance() {
-    static MainThreadQueue queue;
-    return queue;
+    return services::lookup(&ServiceSlots::mainThreadQueue);
 }
 
 void MainThreadQueue::post(std::function<void()> work) {

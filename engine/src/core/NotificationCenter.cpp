@@ -1,12 +1,12 @@
 #include "engine/NotificationCenter.h"
+#include "engine/ServiceSlots.h"
 
 #include <algorithm>
 
 namespace engine {
 
 NotificationCenter& NotificationCenter::getInstance() {
-    static NotificationCenter center;
-    return center;
+    return services::lookup(&ServiceSlots::notificationCenter);
 }
 
 NotificationCenter::~NotificationCenter() {

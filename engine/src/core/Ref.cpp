@@ -1,13 +1,29 @@
 #include "engine/Ref.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 
+#include "engine/ServiceSlots.h"
 #include "engine/WeakRef.h"
 
 namespace engine {
 
+namespace {
+// Atomic: pictures are made on loader threads.
+std::atomic<size_t> g_liveObjects{0};
+}  // namespace
+
+Ref::Ref() {
+    ++g_liveObjects;
+}
+
+size_t Ref::liveCount() {
+    return g_liveObjects.load();
+}
+
 Ref::~Ref() {
+    --g_liveObjects;
     // Objects released to zero have expired their handles already; this is
     // for those destroyed another way.
     expireWeakHandles();
@@ -56,8 +72,7 @@ Ref* Ref::autorelease() {
 }
 
 AutoreleasePool& AutoreleasePool::getInstance() {
-    static AutoreleasePool pool;
-    return pool;
+    return services::lookup(&ServiceSlots::autoreleasePool);
 }
 
 void AutoreleasePool::addObject(Ref* object) {

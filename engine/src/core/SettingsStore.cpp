@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "engine/Clock.h"
+#include "engine/ServiceSlots.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/Plist.h"
@@ -33,8 +34,7 @@ bool isScalar(const Value* v) {
 }  // namespace
 
 SettingsStore& SettingsStore::getInstance() {
-    static SettingsStore store;
-    return store;
+    return services::lookup(&ServiceSlots::settingsStore);
 }
 
 const std::string& SettingsStore::getFilePath() {

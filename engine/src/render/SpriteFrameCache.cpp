@@ -7,6 +7,7 @@
 #include <optional>
 #include <unordered_set>
 
+#include "engine/ServiceSlots.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/Plist.h"
@@ -158,8 +159,7 @@ std::string findPicture(const std::string& name, const std::string& sheetFolder)
 }  // namespace
 
 SpriteFrameCache& SpriteFrameCache::getInstance() {
-    static SpriteFrameCache instance;
-    return instance;
+    return services::lookup(&ServiceSlots::spriteFrameCache);
 }
 
 std::string SpriteFrameCache::sheetKey(const std::string& plist) const {

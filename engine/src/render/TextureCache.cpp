@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/ServiceSlots.h"
 #include "engine/FileUtils.h"
 #include "engine/Image.h"
 #include "engine/Log.h"
@@ -22,8 +23,7 @@ struct TextureCache::Completion {
 };
 
 TextureCache& TextureCache::getInstance() {
-    static TextureCache instance;
-    return instance;
+    return services::lookup(&ServiceSlots::textureCache);
 }
 
 TextureCache::~TextureCache() {

@@ -1,4 +1,5 @@
 #include "engine/Director.h"
+#include "engine/ServiceSlots.h"
 
 #include <algorithm>
 #include <cmath>
@@ -57,10 +58,7 @@ Fitting computeFitting(const Size& frame, const Size& design, ResolutionPolicy p
 }  // namespace
 
 Director& Director::getInstance() {
-    // Never destroyed: nodes released during static destruction still reach
-    // a live director.
-    static Director* instance = new Director();
-    return *instance;
+    return services::lookup(&ServiceSlots::director);
 }
 
 Director::Director() {
@@ -70,6 +68,8 @@ Director::Director() {
     _keypadDispatcher = std::make_unique<KeypadDispatcher>();
     updateFitting();
 }
+
+Director::~Director() = default;
 
 // Sizes ------------------------------------------------------------------------
 
@@ -347,15 +347,19 @@ KeypadDispatcher* Director::getKeypadDispatcher() const {
     return _keypadDispatcher.get();
 }
 
-void Director::resetForTesting() {
+void Director::shutDown() {
     end();
     _scheduler->unscheduleAll();
-    _scheduler->setTimeScale(1.0f);
     _actionManager->removeAllActions();
     _touchDispatcher->removeAllDelegates();
     _keypadDispatcher->removeAllDelegates();
     _overlay = nullptr;
     _renderer = nullptr;
+}
+
+void Director::resetForTesting() {
+    shutDown();
+    _scheduler->setTimeScale(1.0f);
     _releasePending = false;
     _paused = false;
     _depthTest = false;
