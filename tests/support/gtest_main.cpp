@@ -4,6 +4,7 @@
 // makes render textures draw with the engine's SoftwareRenderer (the Android
 // library's) in place of the platform's.
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -22,7 +23,21 @@
 extern "C" const char* __tsan_default_options() { return CORAL_TSAN_OPTIONS; }
 #endif
 
+namespace {
+// Mesa's GL driver is unloaded when the last window closes; the caches it
+// keeps for the process then look lost to the leak check at exit, in frames
+// of a module it can no longer name (nor suppress). Loaded here first and
+// never unloaded, the driver's own data keeps them reachable. A library
+// that is not installed is skipped.
+void keepGlDriversMapped() {
+    for (const char* library : {"libGLX_mesa.so.0", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"}) {
+        (void)dlopen(library, RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
+    }
+}
+}  // namespace
+
 int main(int argc, char** argv) {
+    keepGlDriversMapped();
     ::testing::InitGoogleTest(&argc, argv);
     // The framework's services live until the tests are done, then go in
     // reverse order (so a leak check at exit sees only what was lost).
