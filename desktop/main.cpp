@@ -426,10 +426,12 @@ int main(int argc, char** argv) {
     if (!options.gallery.directory.empty()) {
         if (options.gallery.sizes.empty()) options.gallery.sizes = defaultGallerySizes();
         options.gallery.renderer = shellOptions->renderer;
-        return runGallery(options.gallery, [&options](AppDelegate& app) {
+        // One host for every launch of the gallery, gone before the services.
+        std::unique_ptr<DesktopHost> host;
+        return runGallery(options.gallery, [&options, &host](AppDelegate& app) {
             installGame(app);
-            static DesktopHost host(options.sandboxStore);
-            AdsAndroid::setHost(&host);
+            if (!host) host = std::make_unique<DesktopHost>(options.sandboxStore);
+            AdsAndroid::setHost(host.get());
         });
     }
 
