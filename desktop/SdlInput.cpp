@@ -104,8 +104,8 @@ void SdlInput::closeController() {
     _instanceId = -1;
 }
 
-std::optional<InputEvent> SdlInput::translate(const void* raw, bool& consumed) {
-    const SDL_Event& event = *static_cast<const SDL_Event*>(raw);
+std::optional<InputEvent> SdlInput::translate(const void* sdlEvent, bool& consumed) {
+    const SDL_Event& event = *static_cast<const SDL_Event*>(sdlEvent);
     consumed = false;
     switch (event.type) {
         case SDL_KEYDOWN:

@@ -24,7 +24,7 @@ float uiScale() {
 // A button from two sprite frames; with the frames missing it still exists
 // (empty, so nothing can be tapped) and the frame cache has logged why.
 engine::MenuItem* frameButton(const char* normal, const char* pressed,
-                              engine::MenuItem::Callback callback) {
+                              const engine::MenuItem::Callback& callback) {
     engine::MenuItem* item =
         engine::MenuItemImage::createWithFrameNames(normal, pressed, std::string(), callback);
     if (!item) item = engine::MenuItemSprite::create(engine::Sprite::create(), nullptr, callback);

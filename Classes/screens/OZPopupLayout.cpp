@@ -24,7 +24,7 @@ engine::MenuItem* makeButton(const char* popupName, const Button& button) {
 }  // namespace
 
 engine::Menu* build(OZModalDialog* popup, const char* popupName, const char* background,
-                    Button left, Button right, engine::Node** panel) {
+                    const Button& left, const Button& right, engine::Node** panel) {
     const engine::Size win = engine::Director::getInstance().getWinSize();
     engine::Node* content = OZScreenLayout::addPanel(popup, OZScreenLayout::uiScale());
     if (panel) *panel = content;

@@ -27,7 +27,7 @@ struct Button {
 /// so it alone takes touches. Returns the menu; `panel`, when given,
 /// receives the panel node for the popup's other elements.
 engine::Menu* build(OZModalDialog* popup, const char* popupName, const char* background,
-                    Button left, Button right, engine::Node** panel = nullptr);
+                    const Button& left, const Button& right, engine::Node** panel = nullptr);
 
 /// Closing a popup: it leaves its parent, the frame loop runs again and the
 /// dialog flag is cleared.

@@ -16,7 +16,6 @@ using engine::Size;
 using engine::Sprite;
 using engine::TextHAlignment;
 using engine::TextVAlignment;
-using engine::Vec2;
 
 namespace {
 constexpr engine::Color3B kGold{255, 215, 0};

@@ -34,7 +34,7 @@ class Catalog {
     void addImage(const std::string& name, Canvas canvas);
 
     /// Declares a sheet so it exists (in this position) even before frames.
-    void declareSheet(const std::string& sheet);
+    void declareSheet(const std::string& name);
 
     const std::vector<Sheet>& sheets() const { return _sheets; }
     const std::vector<Picture>& images() const { return _images; }

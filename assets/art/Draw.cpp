@@ -222,11 +222,11 @@ void selectFont(cairo_t* cr, double size, bool bold) {
     cairo_set_font_size(cr, size);
 }
 
-double textWidth(cairo_t* cr, const std::string& s, double size, bool bold) {
+double textWidth(cairo_t* cr, const std::string& text, double size, bool bold) {
     cairo_save(cr);
     selectFont(cr, size, bold);
     cairo_text_extents_t e;
-    cairo_text_extents(cr, s.c_str(), &e);
+    cairo_text_extents(cr, text.c_str(), &e);
     cairo_restore(cr);
     return e.x_advance;
 }
@@ -438,11 +438,11 @@ void lightningIcon(cairo_t* cr, double cx, double cy, double size) {
     cairo_restore(cr);
 }
 
-void snowflake(cairo_t* cr, double cx, double cy, double size, const Rgba& c, double lw) {
+void snowflake(cairo_t* cr, double cx, double cy, double size, const Rgba& c, double lineWidth) {
     cairo_save(cr);
     cairo_translate(cr, cx, cy);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    cairo_set_line_width(cr, lw);
+    cairo_set_line_width(cr, lineWidth);
     setColor(cr, c);
     const double r = size / 2;
     for (int i = 0; i < 6; ++i) {
@@ -461,7 +461,7 @@ void snowflake(cairo_t* cr, double cx, double cy, double size, const Rgba& c, do
     cairo_restore(cr);
 }
 
-void netGlyph(cairo_t* cr, double cx, double cy, double r, const Rgba& c, double lw) {
+void netGlyph(cairo_t* cr, double cx, double cy, double r, const Rgba& c, double lineWidth) {
     cairo_save(cr);
     cairo_new_path(cr);
     cairo_arc(cr, cx, cy, r, 0, 2 * kPi);
@@ -469,7 +469,7 @@ void netGlyph(cairo_t* cr, double cx, double cy, double r, const Rgba& c, double
     setColor(cr, withAlpha(c, c.a * 0.18));
     cairo_fill(cr);
     setColor(cr, c);
-    cairo_set_line_width(cr, lw);
+    cairo_set_line_width(cr, lineWidth);
     const double step = r / 3;
     for (double d = -2 * r; d <= 2 * r; d += step) {
         cairo_move_to(cr, cx + d - r, cy - r);
@@ -481,7 +481,7 @@ void netGlyph(cairo_t* cr, double cx, double cy, double r, const Rgba& c, double
     cairo_reset_clip(cr);
     cairo_new_path(cr);
     cairo_arc(cr, cx, cy, r, 0, 2 * kPi);
-    cairo_set_line_width(cr, lw * 1.8);
+    cairo_set_line_width(cr, lineWidth * 1.8);
     cairo_stroke(cr);
     cairo_restore(cr);
 }

@@ -69,12 +69,12 @@ void drawGlyph(cairo_t* cr, Glyph glyph, double cx, double cy, double size, cons
     }
 }
 
-Canvas labelButton(int w, int h, const std::string& caption, const ButtonLook& bl, bool pressed,
+Canvas labelButton(int w, int h, const std::string& caption, const ButtonLook& look, bool pressed,
                    double fontSize, Glyph glyph) {
     Canvas c(w, h);
     cairo_t* cr = c.cr();
-    ButtonLook l = bl;
-    l.radius = std::min(bl.radius, h * 0.4);
+    ButtonLook l = look;
+    l.radius = std::min(look.radius, h * 0.4);
     glossyButton(cr, 2, 2, w - 4, h - 4, l, pressed);
     const double shadow = std::max(2.0, (h - 4) * 0.06);
     const double cy = 2 + (h - 4 - shadow) / 2 + (pressed ? shadow : 0);
@@ -89,7 +89,7 @@ Canvas labelButton(int w, int h, const std::string& caption, const ButtonLook& b
         maxText = tw;
     }
     textFit(cr, caption, textX, cy, Align::Center,
-            {fontSize, hex(0xFFFFFF), withAlpha(darken(bl.rim, 0.3), 0.9), fontSize * 0.09},
+            {fontSize, hex(0xFFFFFF), withAlpha(darken(look.rim, 0.3), 0.9), fontSize * 0.09},
             maxText);
     return c;
 }

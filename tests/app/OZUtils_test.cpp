@@ -150,6 +150,7 @@ void expectTouch(Sprite* first, Sprite* second, bool expected, const std::string
         const char* name = method == M::Direct ? "direct" : "render texture";
         EXPECT_EQ(OZUtils::isCollisionBetweenSprite(first, second, method), expected)
             << what << " (" << name << ")";
+        // NOLINTNEXTLINE(readability-suspicious-call-argument): swapped on purpose
         EXPECT_EQ(OZUtils::isCollisionBetweenSprite(second, first, method), expected)
             << what << " (" << name << ", swapped)";
     }

@@ -73,7 +73,7 @@ SessionResult replay(const std::string& dir, const std::string& recording, const
 // and of the 3000-gold task, so a catch levels up and the purchase
 // completes the task.
 std::string preparedPlayer(const std::string& name) {
-    const std::string dir = coral::test::makeScratchDir(name);
+    std::string dir = coral::test::makeScratchDir(name);
     const SessionResult first = runSession(dir, "first", firstStartToFisheries());
     EXPECT_EQ(first.exitCode, 0) << first.output;
     seedSetting(dir, "K_USER_GOLD", "<integer>2900</integer>");

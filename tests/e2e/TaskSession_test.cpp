@@ -56,7 +56,7 @@ std::map<int, int> completionsByTask(const SessionResult& run) {
 }
 
 std::string preparedPlayer(const std::string& name) {
-    const std::string dir = coral::test::makeScratchDir(name);
+    std::string dir = coral::test::makeScratchDir(name);
     const SessionResult first = runSession(dir, "first", firstStartToFisheries());
     EXPECT_EQ(first.exitCode, 0) << first.output;
     return dir;

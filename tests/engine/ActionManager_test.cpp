@@ -23,7 +23,7 @@ class ActionManagerTest : public coral::test::ActionTest {
         return action;
     }
     /// Notes its name every frame it is stepped, forever.
-    Action* noting(std::vector<std::string>& log, std::string name) {
+    Action* noting(std::vector<std::string>& log, const std::string& name) {
         return RepeatForever::create(Sequence::create(
             CallFunc::create([&log, name] { log.push_back(name); }), DelayTime::create(0.0f)));
     }

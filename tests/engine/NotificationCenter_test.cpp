@@ -68,7 +68,7 @@ TEST_F(NotificationCenterTest, DroppingTheConnectionEndsTheRegistration) {
     {
         Connection scoped = center.addObserver("go", record("scoped"));
         Connection moved = std::move(scoped);
-        EXPECT_FALSE(scoped.connected());
+        EXPECT_FALSE(scoped.connected());  // NOLINT(bugprone-use-after-move): what a move leaves
         EXPECT_TRUE(moved.connected());
         center.postNotification("go");
     }

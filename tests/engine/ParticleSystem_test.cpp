@@ -19,7 +19,6 @@ namespace {
 using engine::ParticlePositionType;
 using engine::ParticleSystem;
 using engine::RefPtr;
-using engine::Value;
 using engine::ValueMap;
 using engine::Vec2;
 

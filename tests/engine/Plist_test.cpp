@@ -23,7 +23,7 @@ const char* kHeader =
 
 std::string writeScratch(const std::string& dirName, const std::string& name,
                          const std::string& text) {
-    const std::string path = coral::test::makeScratchDir(dirName) + "/" + name;
+    std::string path = coral::test::makeScratchDir(dirName) + "/" + name;
     std::ofstream(path, std::ios::binary) << text;
     return path;
 }

@@ -33,7 +33,7 @@ class SchedulerTest : public ::testing::Test {
     SchedulerFunc recordInto(std::vector<Call>& calls) {
         return [this, &calls](float dt) { calls.push_back({frame, dt}); };
     }
-    SchedulerFunc note(std::vector<std::string>& log, std::string name) {
+    SchedulerFunc note(std::vector<std::string>& log, const std::string& name) {
         return [&log, name](float) { log.push_back(name); };
     }
     static void expectCalls(const std::vector<Call>& actual, const std::vector<Call>& expected) {

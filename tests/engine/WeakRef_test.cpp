@@ -58,7 +58,7 @@ TEST(WeakRefTest, HandlesOutliveTheirObjectAndReadAsNullAfterIt) {
     EXPECT_EQ(node->getReferenceCount(), 1u) << "a weak handle does not own";
 
     WeakRef<Node> moved = std::move(copy);
-    EXPECT_EQ(copy.get(), nullptr);
+    EXPECT_EQ(copy.get(), nullptr);  // NOLINT(bugprone-use-after-move): what a move leaves
     EXPECT_EQ(moved.get(), node);
 
     node->release();

@@ -33,7 +33,7 @@ using engine::Vec2;
 /// Bus events of the given names, in order, with their payloads.
 class BusLog {
   public:
-    explicit BusLog(std::vector<std::string> names) {
+    explicit BusLog(const std::vector<std::string>& names) {
         for (const std::string& name : names) {
             _connections.push_back(
                 OZEventBus::addEventListener(name, [this, name](engine::Ref* record) {

@@ -24,7 +24,6 @@ namespace coral::test {
 namespace {
 
 using engine::RefPtr;
-using engine::Value;
 using engine::ValueMap;
 
 struct Row {

@@ -305,7 +305,7 @@ class Spawn : public ActionInterval {
 /// Reverse: the reversed action repeated.
 class Repeat : public ActionInterval {
   public:
-    static Repeat* create(FiniteTimeAction* action, unsigned times);
+    static Repeat* create(FiniteTimeAction* inner, unsigned times);
 
     void startWithTarget(Node* target) override;
     void update(float t) override;
@@ -334,7 +334,7 @@ class RepeatForever : public ActionInterval {
   public:
     static constexpr unsigned kMaxRunsPerStep = 1000;
 
-    static RepeatForever* create(ActionInterval* action);
+    static RepeatForever* create(ActionInterval* inner);
 
     void startWithTarget(Node* target) override;
     void step(float dt) override;

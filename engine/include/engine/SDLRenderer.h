@@ -63,10 +63,10 @@ class SDLRenderer final : public TargetRenderer {
     /// A new target (cleared to transparent black), or null (logged).
     /// Destroy it with destroyTarget before the renderer goes.
     Target* createTarget(int width, int height) override;
-    void destroyTarget(Target* target) override;
-    /// Draws go to `target` until popTarget; targets nest. Each target has its
+    void destroyTarget(Target* base) override;
+    /// Draws go to the target `base` until popTarget; targets nest. Each target has its
     /// own clip stack, starting empty.
-    void pushTarget(Target* target) override;
+    void pushTarget(Target* base) override;
     void popTarget() override;
 
     bool isSoftware() const { return _software; }

@@ -45,8 +45,8 @@ class SoftwareRenderer final : public TargetRenderer {
     void clear(const Color4B& color) override;
 
     Target* createTarget(int width, int height) override;
-    void destroyTarget(Target* target) override;
-    void pushTarget(Target* target) override;
+    void destroyTarget(Target* base) override;
+    void pushTarget(Target* base) override;
     void popTarget() override;
 
   private:

@@ -102,7 +102,7 @@ class TouchDispatcher {
     void touchesCancelled(const std::vector<TouchPoint>& points);
     /// Points with a coordinate that is not finite or lies beyond
     /// kMaxWindowCoordinate are dropped (logged).
-    void handleTouches(TouchPhase phase, const std::vector<TouchPoint>& points);
+    void handleTouches(TouchPhase phase, const std::vector<TouchPoint>& input);
     static constexpr float kMaxWindowCoordinate = 1e6f;
     /// Cancels every touch that is down (focus loss, going to the background).
     void cancelAllTouches();

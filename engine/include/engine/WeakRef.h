@@ -75,7 +75,8 @@ class WeakRef {
     }
     ~WeakRef() { detail::WeakAccess::release(_control); }
 
-    WeakRef& operator=(const WeakRef& o) {
+    // Copy and swap: assigning a handle to itself copies it first.
+    WeakRef& operator=(const WeakRef& o) {  // NOLINT(bugprone-unhandled-self-assignment)
         WeakRef copy(o);
         swap(copy);
         return *this;

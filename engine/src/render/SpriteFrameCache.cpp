@@ -150,7 +150,7 @@ std::string findPicture(const std::string& name, const std::string& sheetFolder)
     FileUtils& files = FileUtils::getInstance();
     if (name.empty()) return {};
     if (name.front() != '/' && !sheetFolder.empty()) {
-        const std::string beside = sheetFolder + name;
+        std::string beside = sheetFolder + name;
         if (files.isFileExist(beside)) return beside;
     }
     return files.fullPathForFilename(name);

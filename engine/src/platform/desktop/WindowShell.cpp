@@ -371,8 +371,8 @@ bool WindowShell::pumpEvents() {
     return !_quitRequested;
 }
 
-void WindowShell::handleEvent(const void* raw) {
-    const SDL_Event& event = *static_cast<const SDL_Event*>(raw);
+void WindowShell::handleEvent(const void* sdlEvent) {
+    const SDL_Event& event = *static_cast<const SDL_Event*>(sdlEvent);
     const uint32_t ourId = getWindowId();
     switch (event.type) {
         case SDL_QUIT:
@@ -551,7 +551,7 @@ std::string WindowShell::screenshotDirectory() {
     }
     const char* homeEnv = std::getenv("HOME");
     const std::string home = homeEnv ? homeEnv : "";
-    if (const std::string named = picturesFromUserDirs(home); isDirectory(named)) return named;
+    if (std::string named = picturesFromUserDirs(home); isDirectory(named)) return named;
     if (!home.empty() && isDirectory(home + "/Pictures")) return home + "/Pictures";
     return FileUtils::getInstance().getWritablePath();
 }

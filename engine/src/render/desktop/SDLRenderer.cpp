@@ -402,9 +402,9 @@ void SDLRenderer::appendTriangle(const Vertex* vertices, int base, int i0, int i
         return;
     }
     // Three triangles around the centre: no two of them make a rectangle.
-    const Vertex& a = _pendingVertices[static_cast<size_t>(base + i0)];
-    const Vertex& b = _pendingVertices[static_cast<size_t>(base + i1)];
-    const Vertex& c = _pendingVertices[static_cast<size_t>(base + i2)];
+    const Vertex& a = _pendingVertices[static_cast<size_t>(base) + static_cast<size_t>(i0)];
+    const Vertex& b = _pendingVertices[static_cast<size_t>(base) + static_cast<size_t>(i1)];
+    const Vertex& c = _pendingVertices[static_cast<size_t>(base) + static_cast<size_t>(i2)];
     Vertex centre = a;
     centre.position = (a.position + b.position + c.position) / 3.0f;
     centre.texCoord = (a.texCoord + b.texCoord + c.texCoord) / 3.0f;
