@@ -73,5 +73,6 @@ BENCHMARK(BM_BulletPass)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    return runGameBenchmarks(argc, argv, {"fish01.plist", "fish02.plist", "fish03.plist", "net01.plist"});
+    return runGameBenchmarks(argc, argv,
+                             {"fish01.plist", "fish02.plist", "fish03.plist", "net01.plist"});
 }

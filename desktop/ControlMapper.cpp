@@ -8,19 +8,27 @@ namespace {
 
 int itemForKey(InputKey key) {
     switch (key) {
-        case InputKey::One: return 1;
-        case InputKey::Two: return 2;
-        case InputKey::Three: return 3;
-        default: return 0;
+        case InputKey::One:
+            return 1;
+        case InputKey::Two:
+            return 2;
+        case InputKey::Three:
+            return 3;
+        default:
+            return 0;
     }
 }
 
 int itemForButton(PadButton button) {
     switch (button) {
-        case PadButton::X: return 1;
-        case PadButton::Y: return 2;
-        case PadButton::B: return 3;
-        default: return 0;
+        case PadButton::X:
+            return 1;
+        case PadButton::Y:
+            return 2;
+        case PadButton::B:
+            return 3;
+        default:
+            return 0;
     }
 }
 

@@ -55,8 +55,8 @@ void DesktopHost::setAdsVisible(bool show) {
         engine::logInfo("desktop host: this screen keeps no room for the ad banner");
         return;
     }
-    _banner = engine::LayerColor::create(engine::Color4B{16, 24, 48, 200}, kBannerWidth,
-                                         kBannerHeight);
+    _banner =
+        engine::LayerColor::create(engine::Color4B{16, 24, 48, 200}, kBannerWidth, kBannerHeight);
     if (!_banner) return;
     if (engine::Label* text = engine::Label::create("Ad", "Bold", 28.0f)) {
         text->setPosition(kBannerWidth / 2.0f, kBannerHeight / 2.0f);

@@ -17,8 +17,8 @@
 #include <string>
 
 #include "app/OZHostServices.h"
-#include "engine/LayerColor.h"
 #include "engine/Layer.h"
+#include "engine/LayerColor.h"
 #include "engine/Ref.h"
 
 class DesktopHost : public OZHostServices {

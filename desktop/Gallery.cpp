@@ -130,8 +130,9 @@ void setLoginRun(int day) {
     engine::SettingsStore& settings = engine::SettingsStore::getInstance();
     const std::time_t today = OZLoginCoinsView::todayStamp();
     // Day 1 is a first start; day d follows d - 1 counted yesterday.
-    settings.setIntegerForKey(dataKey::kPreLogDay,
-                              day == 1 ? 0 : static_cast<int>(today - OZLoginCoinsView::kSecondsPerDay));
+    settings.setIntegerForKey(
+        dataKey::kPreLogDay,
+        day == 1 ? 0 : static_cast<int>(today - OZLoginCoinsView::kSecondsPerDay));
     settings.setIntegerForKey(dataKey::kConLogDay, day >= 2 ? day - 2 : 0);
 }
 
@@ -164,13 +165,13 @@ std::vector<State> menuStates() {
                           [page, fisheryPage](Driver& d) { return fisheryPage(d, page); }});
     }
     for (int page = 2; page <= 4; ++page) {
-        states.push_back({"fishery-" + std::to_string(page) + "-open",
-                          [page, fisheryPage](Driver& d) {
-                              for (int n = 2; n <= 4; ++n) {
-                                  DataEnvironment::sharedData()->setFisheryOpen(n);
-                              }
-                              return fisheryPage(d, page);
-                          }});
+        states.push_back(
+            {"fishery-" + std::to_string(page) + "-open", [page, fisheryPage](Driver& d) {
+                 for (int n = 2; n <= 4; ++n) {
+                     DataEnvironment::sharedData()->setFisheryOpen(n);
+                 }
+                 return fisheryPage(d, page);
+             }});
     }
     auto helpPage = [](Driver& d, int page) {
         d.go(kSceneTagMainMenu);
@@ -443,11 +444,20 @@ std::string htmlEscape(const std::string& text) {
     std::string out;
     for (char c : text) {
         switch (c) {
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '&': out += "&amp;"; break;
-            case '"': out += "&quot;"; break;
-            default: out += c;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '&':
+                out += "&amp;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            default:
+                out += c;
         }
     }
     return out;

@@ -7,12 +7,11 @@
 
 namespace {
 
-constexpr const char* kKeyNames[] = {"left",  "right", "up", "down",  "a",     "d",   "space",
-                                     "enter", "escape", "backspace", "q", "e", "minus", "plus",
-                                     "1",     "2",     "3",  "menu",  "tab"};
-constexpr const char* kPadNames[] = {"a",     "b",  "x",  "y",       "back",      "start",
-                                     "lb",    "rb", "dpad-up", "dpad-down", "dpad-left",
-                                     "dpad-right"};
+constexpr const char* kKeyNames[] = {"left",  "right",  "up",        "down", "a",  "d",     "space",
+                                     "enter", "escape", "backspace", "q",    "e",  "minus", "plus",
+                                     "1",     "2",      "3",         "menu", "tab"};
+constexpr const char* kPadNames[] = {"a",  "b",  "x",       "y",         "back",      "start",
+                                     "lb", "rb", "dpad-up", "dpad-down", "dpad-left", "dpad-right"};
 static_assert(sizeof kKeyNames / sizeof *kKeyNames == static_cast<size_t>(InputKey::Count));
 static_assert(sizeof kPadNames / sizeof *kPadNames == static_cast<size_t>(PadButton::Count));
 

@@ -111,8 +111,8 @@ bool opaqueAt(const Node* node, const Vec2& world) {
         const float fx = (p.x - ll.position.x) / w;
         const float fy = (p.y - ll.position.y) / h;
         if (fx < 0 || fx > 1 || fy < 0 || fy > 1) return false;
-        const Vec2 uv = ll.texCoord + (lr.texCoord - ll.texCoord) * fx +
-                        (ul.texCoord - ll.texCoord) * fy;
+        const Vec2 uv =
+            ll.texCoord + (lr.texCoord - ll.texCoord) * fx + (ul.texCoord - ll.texCoord) * fy;
         const int x = static_cast<int>(uv.x * texture->getPixelsWide());
         const int y = static_cast<int>(uv.y * texture->getPixelsHigh());
         return texture->alphaAt(x, y) >= kOpaqueAlpha;
@@ -262,10 +262,10 @@ class Checker {
             }
             const Rect box(Vec2(), label->getContentSize());
             if (!inside(label->getTextRect(), box, LayoutCheck::kTolerance)) {
-                report(label, format("text %.0fx%.0f cut off by its %.0fx%.0f box",
-                                     label->getTextRect().size.width,
-                                     label->getTextRect().size.height, box.size.width,
-                                     box.size.height));
+                report(label,
+                       format("text %.0fx%.0f cut off by its %.0fx%.0f box",
+                              label->getTextRect().size.width, label->getTextRect().size.height,
+                              box.size.width, box.size.height));
             }
             if (!inside(text, _visible, LayoutCheck::kTolerance)) {
                 report(label, "text runs off the screen");
@@ -351,7 +351,8 @@ class Checker {
                            "overlaps touchable \"" + LayoutCheck::describe(items[b].item) + "\"");
                 }
             }
-            if (const Node* over = hiddenUnder(item.index, item.item, item.rect, false, 0.3f, true)) {
+            if (const Node* over =
+                    hiddenUnder(item.index, item.item, item.rect, false, 0.3f, true)) {
                 report(item.item, "hidden under \"" + LayoutCheck::describe(over) + "\"");
             }
         }

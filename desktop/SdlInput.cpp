@@ -8,54 +8,87 @@ namespace {
 
 std::optional<InputKey> keyFor(SDL_Keycode code) {
     switch (code) {
-        case SDLK_LEFT: return InputKey::Left;
-        case SDLK_RIGHT: return InputKey::Right;
-        case SDLK_UP: return InputKey::Up;
-        case SDLK_DOWN: return InputKey::Down;
-        case SDLK_a: return InputKey::A;
-        case SDLK_d: return InputKey::D;
-        case SDLK_SPACE: return InputKey::Space;
+        case SDLK_LEFT:
+            return InputKey::Left;
+        case SDLK_RIGHT:
+            return InputKey::Right;
+        case SDLK_UP:
+            return InputKey::Up;
+        case SDLK_DOWN:
+            return InputKey::Down;
+        case SDLK_a:
+            return InputKey::A;
+        case SDLK_d:
+            return InputKey::D;
+        case SDLK_SPACE:
+            return InputKey::Space;
         case SDLK_RETURN:
-        case SDLK_KP_ENTER: return InputKey::Enter;
+        case SDLK_KP_ENTER:
+            return InputKey::Enter;
         case SDLK_ESCAPE:
-        case SDLK_AC_BACK: return InputKey::Escape;
-        case SDLK_BACKSPACE: return InputKey::Backspace;
-        case SDLK_q: return InputKey::Q;
-        case SDLK_e: return InputKey::E;
+        case SDLK_AC_BACK:
+            return InputKey::Escape;
+        case SDLK_BACKSPACE:
+            return InputKey::Backspace;
+        case SDLK_q:
+            return InputKey::Q;
+        case SDLK_e:
+            return InputKey::E;
         case SDLK_MINUS:
-        case SDLK_KP_MINUS: return InputKey::Minus;
+        case SDLK_KP_MINUS:
+            return InputKey::Minus;
         case SDLK_PLUS:
         case SDLK_EQUALS:
-        case SDLK_KP_PLUS: return InputKey::Plus;
+        case SDLK_KP_PLUS:
+            return InputKey::Plus;
         case SDLK_1:
-        case SDLK_KP_1: return InputKey::One;
+        case SDLK_KP_1:
+            return InputKey::One;
         case SDLK_2:
-        case SDLK_KP_2: return InputKey::Two;
+        case SDLK_KP_2:
+            return InputKey::Two;
         case SDLK_3:
-        case SDLK_KP_3: return InputKey::Three;
-        case SDLK_TAB: return InputKey::Tab;
+        case SDLK_KP_3:
+            return InputKey::Three;
+        case SDLK_TAB:
+            return InputKey::Tab;
         case SDLK_F1:
         case SDLK_MENU:
-        case SDLK_APPLICATION: return InputKey::Menu;
-        default: return std::nullopt;
+        case SDLK_APPLICATION:
+            return InputKey::Menu;
+        default:
+            return std::nullopt;
     }
 }
 
 std::optional<PadButton> buttonFor(Uint8 button) {
     switch (button) {
-        case SDL_CONTROLLER_BUTTON_A: return PadButton::A;
-        case SDL_CONTROLLER_BUTTON_B: return PadButton::B;
-        case SDL_CONTROLLER_BUTTON_X: return PadButton::X;
-        case SDL_CONTROLLER_BUTTON_Y: return PadButton::Y;
-        case SDL_CONTROLLER_BUTTON_BACK: return PadButton::Back;
-        case SDL_CONTROLLER_BUTTON_START: return PadButton::Start;
-        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return PadButton::LeftShoulder;
-        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return PadButton::RightShoulder;
-        case SDL_CONTROLLER_BUTTON_DPAD_UP: return PadButton::DpadUp;
-        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return PadButton::DpadDown;
-        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return PadButton::DpadLeft;
-        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return PadButton::DpadRight;
-        default: return std::nullopt;
+        case SDL_CONTROLLER_BUTTON_A:
+            return PadButton::A;
+        case SDL_CONTROLLER_BUTTON_B:
+            return PadButton::B;
+        case SDL_CONTROLLER_BUTTON_X:
+            return PadButton::X;
+        case SDL_CONTROLLER_BUTTON_Y:
+            return PadButton::Y;
+        case SDL_CONTROLLER_BUTTON_BACK:
+            return PadButton::Back;
+        case SDL_CONTROLLER_BUTTON_START:
+            return PadButton::Start;
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+            return PadButton::LeftShoulder;
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+            return PadButton::RightShoulder;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+            return PadButton::DpadUp;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            return PadButton::DpadDown;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+            return PadButton::DpadLeft;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            return PadButton::DpadRight;
+        default:
+            return std::nullopt;
     }
 }
 
@@ -68,8 +101,7 @@ float axisValue(Sint16 raw) {
 
 SdlInput::SdlInput() {
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
-        engine::logWarning("input: no game controller support (%s); keyboard only",
-                           SDL_GetError());
+        engine::logWarning("input: no game controller support (%s); keyboard only", SDL_GetError());
         return;
     }
     _ready = true;

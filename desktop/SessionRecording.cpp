@@ -2,9 +2,9 @@
 
 #include <cerrno>
 #include <cinttypes>
+#include <climits>
 #include <cmath>
 #include <cstdio>
-#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -20,15 +20,18 @@
 namespace {
 
 constexpr const char* kMagic = "coral-catch-recording";
-constexpr const char* kBase64 =
-    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+constexpr const char* kBase64 = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
 const char* phaseName(engine::TouchPhase phase) {
     switch (phase) {
-        case engine::TouchPhase::Began: return "began";
-        case engine::TouchPhase::Moved: return "moved";
-        case engine::TouchPhase::Ended: return "ended";
-        case engine::TouchPhase::Cancelled: return "cancelled";
+        case engine::TouchPhase::Began:
+            return "began";
+        case engine::TouchPhase::Moved:
+            return "moved";
+        case engine::TouchPhase::Ended:
+            return "ended";
+        case engine::TouchPhase::Cancelled:
+            return "cancelled";
     }
     return "";
 }
@@ -168,8 +171,8 @@ std::optional<SessionRecording> SessionRecording::parse(const std::string& text,
         return damaged("line 1: bad format line");
     }
     if (format != kFormat) {
-        error = fileName + ": recording format " + std::to_string(format) + ", this program reads " +
-                std::to_string(kFormat) + "; it cannot be replayed";
+        error = fileName + ": recording format " + std::to_string(format) +
+                ", this program reads " + std::to_string(kFormat) + "; it cannot be replayed";
         return std::nullopt;
     }
     if (checkAt == std::string::npos) return damaged("it ends early: no check line");
@@ -213,8 +216,8 @@ std::optional<SessionRecording> SessionRecording::parse(const std::string& text,
             }
             continue;
         }
-        const bool header = haveVersion && haveSize && haveClock && haveSeed && haveSandbox &&
-                            haveSettings;
+        const bool header =
+            haveVersion && haveSize && haveClock && haveSeed && haveSandbox && haveSettings;
         if (!haveVersion) return damaged(where + ": expected the version");
         long a = 0;
         long b = 0;
@@ -275,8 +278,8 @@ std::optional<SessionRecording> SessionRecording::parse(const std::string& text,
             const std::optional<engine::TouchPhase> phase = phaseFromName(w[2]);
             float x = 0.0f;
             float y = 0.0f;
-            good = phase && readLong(w[3], b, 0, 1000000) && readFloat(w[4], x) &&
-                   readFloat(w[5], y);
+            good =
+                phase && readLong(w[3], b, 0, 1000000) && readFloat(w[4], x) && readFloat(w[5], y);
             step.kind = RecordedStep::Kind::Touch;
             if (good) {
                 step.phase = *phase;

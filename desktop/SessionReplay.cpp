@@ -59,8 +59,8 @@ bool replaySteps(const SessionRecording& recording, const ReplayOptions& options
                  engine::AppHooks& app, GameInput& input,
                  const std::function<void(double dt)>& afterFrame) {
     FrameSaver saver(options, recording.width, recording.height);
-    engine::HeadlessShell shell(engine::Size(static_cast<float>(recording.width),
-                                             static_cast<float>(recording.height)));
+    engine::HeadlessShell shell(
+        engine::Size(static_cast<float>(recording.width), static_cast<float>(recording.height)));
     InputReleasingHooks hooks(app, input);
     shell.launch(hooks);
     for (const RecordedStep& step : recording.steps) {
@@ -75,9 +75,15 @@ bool replaySteps(const SessionRecording& recording, const ReplayOptions& options
                 break;
             case RecordedStep::Kind::Touch:
                 switch (step.phase) {
-                    case engine::TouchPhase::Began: shell.touchBegan(step.touchId, step.point); break;
-                    case engine::TouchPhase::Moved: shell.touchMoved(step.touchId, step.point); break;
-                    case engine::TouchPhase::Ended: shell.touchEnded(step.touchId, step.point); break;
+                    case engine::TouchPhase::Began:
+                        shell.touchBegan(step.touchId, step.point);
+                        break;
+                    case engine::TouchPhase::Moved:
+                        shell.touchMoved(step.touchId, step.point);
+                        break;
+                    case engine::TouchPhase::Ended:
+                        shell.touchEnded(step.touchId, step.point);
+                        break;
                     case engine::TouchPhase::Cancelled:
                         shell.touchCancelled(step.touchId, step.point);
                         break;
@@ -100,8 +106,8 @@ bool replaySteps(const SessionRecording& recording, const ReplayOptions& options
                 shell.enterForeground();
                 break;
             case RecordedStep::Kind::Resize:
-                engine::Director::getInstance().setFrameSize(engine::Size(
-                    static_cast<float>(step.width), static_cast<float>(step.height)));
+                engine::Director::getInstance().setFrameSize(
+                    engine::Size(static_cast<float>(step.width), static_cast<float>(step.height)));
                 break;
         }
     }

@@ -17,11 +17,11 @@
 #include "GameControls.h"
 #include "SessionRecording.h"
 #include "engine/Director.h"
-#include "engine/Menu.h"
-#include "engine/MenuFocus.h"
 #include "engine/HeadlessShell.h"
 #include "engine/Log.h"
 #include "engine/MainThreadQueue.h"
+#include "engine/Menu.h"
+#include "engine/MenuFocus.h"
 #include "engine/Node.h"
 #include "engine/Renderer.h"
 #include "engine/Scene.h"
@@ -380,8 +380,8 @@ void ScriptRunner::execute(const SessionScript& script, const ScriptCommand& com
                 const engine::Vec2 at = director.convertDesignToWindow(
                     {r.origin.x + r.size.width / 2, r.origin.y + r.size.height / 2});
                 fail(script, command,
-                     "expect-focus: the focused button is at " + std::to_string(int(at.x)) +
-                         " " + std::to_string(int(at.y)));
+                     "expect-focus: the focused button is at " + std::to_string(int(at.x)) + " " +
+                         std::to_string(int(at.y)));
             }
             break;
         }

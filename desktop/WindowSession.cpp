@@ -86,9 +86,10 @@ int runWindowSession(engine::WindowShell& shell, engine::AppHooks& app, SessionR
         return shell.run(released);
     }
     RecordingHooks recorded(released, *recording, header);
-    shell.setTouchObserver([recording](engine::TouchPhase phase, int id, const engine::Vec2& point) {
-        recording->touch(phase, id, point);
-    });
+    shell.setTouchObserver(
+        [recording](engine::TouchPhase phase, int id, const engine::Vec2& point) {
+            recording->touch(phase, id, point);
+        });
     shell.setFrameObservers([&](float dt) { recorded.beforeFrame(dt); },
                             [&](float dt) {
                                 session.advance(dt);

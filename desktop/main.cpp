@@ -9,12 +9,12 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -66,10 +66,12 @@ constexpr const char* kUsage =
     "                         (also CORAL_CATCH_DATA_DIR; default: the XDG data folder)\n"
     "  --resources DIR        where pictures, sounds and data files are read from\n"
     "  --sandbox-store        purchases succeed at once without a store (desktop testing)\n"
-    "  --script FILE          run a session script headless, then exit (0: every expectation held)\n"
+    "  --script FILE          run a session script headless, then exit (0: every expectation "
+    "held)\n"
     "  --script-window        with --script: draw and show every frame in a window, as fast\n"
     "                         as it draws (for measuring a window's cost; needs a display)\n"
-    "  --fixed-time EPOCH     the clock starts at EPOCH (seconds since 1970) and runs with game time\n"
+    "  --fixed-time EPOCH     the clock starts at EPOCH (seconds since 1970) and runs with game "
+    "time\n"
     "  --event-log FILE       write every bus event with its payload to FILE, one line each\n"
     "  --state-dump FILE      at exit write the saved settings, sorted, and their hash to FILE\n"
     "  --gallery DIR          drive every screen and popup headless, write one PNG per state\n"
@@ -157,8 +159,8 @@ bool parseDesktopOptions(const std::vector<std::string>& args, DesktopOptions& o
             if (end != seconds.c_str() + seconds.size() ||
                 !(options.replay.screenshotEvery > 0.0) ||
                 options.replay.screenshotEvery > 86400.0) {
-                error = "--screenshot-every wants a number of seconds above 0, not '" + seconds +
-                        "'";
+                error =
+                    "--screenshot-every wants a number of seconds above 0, not '" + seconds + "'";
                 return false;
             }
             if (i + 1 >= args.size() || args[i + 1].empty()) {
@@ -325,10 +327,10 @@ int runReplay(const SessionRecording& recording, const ReplayOptions& options,
 /// F12 says, briefly and on screen, where the picture went.
 void showScreenshotNotice(const std::string& path) {
     if (!engine::Director::getInstance().getRunningScene()) return;
-    const std::string text =
-        path.empty() ? OZUtils::getLocaleString("SCREENSHOT_FAILED")
-                     : OZUtils::formatText(OZUtils::getLocaleString("SCREENSHOT_SAVED"),
-                                           {engine::Value(path)});
+    const std::string text = path.empty()
+                                 ? OZUtils::getLocaleString("SCREENSHOT_FAILED")
+                                 : OZUtils::formatText(OZUtils::getLocaleString("SCREENSHOT_SAVED"),
+                                                       {engine::Value(path)});
     if (!text.empty()) OZTopPopup::sharedPopup()->showImageAndText("Icon.png", text.c_str(), false);
 }
 
@@ -374,9 +376,10 @@ int main(int argc, char** argv) {
     if (!options.replayPath.empty()) {
         if (!options.recordPath.empty() || options.session.hasScript() ||
             !shellOptions->screenshotPath.empty() || !options.gallery.directory.empty()) {
-            std::fputs("coral-catch: --replay runs alone (with --event-log, --state-dump, "
-                       "--data-dir, --resources, --screenshot-every)\n",
-                       stderr);
+            std::fputs(
+                "coral-catch: --replay runs alone (with --event-log, --state-dump, "
+                "--data-dir, --resources, --screenshot-every)\n",
+                stderr);
             return 2;
         }
         recording = SessionRecording::load(options.replayPath, error);

@@ -21,8 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return OZTaskDataModel::makeConditionCacheString(OZTaskDataModel::convertConditions(in));
     };
     const std::string written = rewrite(rewrite(text));
-    coral::fuzz::check(rewrite(written) == written,
-                       "a written condition text reads back the same");
+    coral::fuzz::check(rewrite(written) == written, "a written condition text reads back the same");
 
     // Flag texts, at a size taken from the input.
     const unsigned flags = size > 0 ? data[0] : 0u;

@@ -12,10 +12,9 @@
 // is applied on the game's main thread: immediately when called there,
 // otherwise at the next frame. A credit (buyCoin, buySuccess, buySuccess91)
 // is on disk before the call returns (see PendingCredits), so a process
-// killed before that frame credits it at its next launch. getPrice answers from the main thread too:
-// from another thread it waits for the next frame (see
-// AdsAndroid::getPriceFromAnyThread), and before the game has started it
-// answers "" at once.
+// killed before that frame credits it at its next launch. getPrice answers from the main thread
+// too: from another thread it waits for the next frame (see AdsAndroid::getPriceFromAnyThread), and
+// before the game has started it answers "" at once.
 
 #include <jni.h>
 

@@ -27,9 +27,9 @@
 #include <jni.h>
 
 #include <algorithm>
-#include <csignal>
 #include <atomic>
 #include <chrono>
+#include <csignal>
 
 #include "AppDelegate.h"
 #include "GameServices.h"

@@ -18,9 +18,8 @@ constexpr double kLeft = 80, kRight = 170, kTop = 40, kBottom = 50;
 struct Colour {
     double r, g, b;
 };
-constexpr Colour kBotColours[] = {
-    {0.12, 0.47, 0.71}, {1.00, 0.50, 0.05}, {0.17, 0.63, 0.17}, {0.84, 0.15, 0.16},
-    {0.58, 0.40, 0.74}, {0.55, 0.34, 0.29}};
+constexpr Colour kBotColours[] = {{0.12, 0.47, 0.71}, {1.00, 0.50, 0.05}, {0.17, 0.63, 0.17},
+                                  {0.84, 0.15, 0.16}, {0.58, 0.40, 0.74}, {0.55, 0.34, 0.29}};
 
 // The mean and band of one bot, minute by minute.
 struct Series {
@@ -147,20 +146,24 @@ bool drawChart(const std::vector<RunRecord>& runs, int fishery, const ChartReque
         const Colour c = kBotColours[b % std::size(kBotColours)];
         cairo_set_source_rgba(cr, c.r, c.g, c.b, 0.18);
         cairo_move_to(cr, px(s.minutes[0]), py(s.high[0]));
-        for (size_t i = 1; i < s.minutes.size(); ++i) cairo_line_to(cr, px(s.minutes[i]), py(s.high[i]));
-        for (size_t i = s.minutes.size(); i-- > 0;) cairo_line_to(cr, px(s.minutes[i]), py(s.low[i]));
+        for (size_t i = 1; i < s.minutes.size(); ++i)
+            cairo_line_to(cr, px(s.minutes[i]), py(s.high[i]));
+        for (size_t i = s.minutes.size(); i-- > 0;)
+            cairo_line_to(cr, px(s.minutes[i]), py(s.low[i]));
         cairo_close_path(cr);
         cairo_fill(cr);
         cairo_set_source_rgb(cr, c.r, c.g, c.b);
         cairo_set_line_width(cr, 2);
         cairo_move_to(cr, px(s.minutes[0]), py(s.mean[0]));
-        for (size_t i = 1; i < s.minutes.size(); ++i) cairo_line_to(cr, px(s.minutes[i]), py(s.mean[i]));
+        for (size_t i = 1; i < s.minutes.size(); ++i)
+            cairo_line_to(cr, px(s.minutes[i]), py(s.mean[i]));
         cairo_stroke(cr);
         const double ly = kTop + 20 + 22.0 * static_cast<double>(b);
         cairo_rectangle(cr, kWidth - kRight + 16, ly - 9, 18, 10);
         cairo_fill(cr);
         cairo_set_source_rgb(cr, 0.1, 0.1, 0.1);
-        text(cr, kWidth - kRight + 40, ly, order[b] + " (" + std::to_string(byBot[order[b]].size()) + ")");
+        text(cr, kWidth - kRight + 40, ly,
+             order[b] + " (" + std::to_string(byBot[order[b]].size()) + ")");
     }
     cairo_set_source_rgb(cr, 0.4, 0.4, 0.4);
     text(cr, kWidth - kRight + 16, kTop + 20 + 22.0 * static_cast<double>(series.size()) + 10,

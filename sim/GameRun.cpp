@@ -82,8 +82,8 @@ class EventTally {
 
   private:
     void countCatch(engine::Ref* record) {
-        const bool laser = OZEventBus::payloadText(record, ozkey::kPaoLevel) ==
-                           std::to_string(kGunLaser);
+        const bool laser =
+            OZEventBus::payloadText(record, ozkey::kPaoLevel) == std::to_string(kGunLaser);
         std::stringstream kinds(OZEventBus::payloadText(record, ozkey::kFishId));
         std::string kind;
         while (std::getline(kinds, kind, ',')) {

@@ -21,11 +21,20 @@ std::string escapeHtml(const std::string& text) {
     std::string escaped;
     for (char c : text) {
         switch (c) {
-            case '<': escaped += "&lt;"; break;
-            case '>': escaped += "&gt;"; break;
-            case '&': escaped += "&amp;"; break;
-            case '"': escaped += "&quot;"; break;
-            default: escaped += c;
+            case '<':
+                escaped += "&lt;";
+                break;
+            case '>':
+                escaped += "&gt;";
+                break;
+            case '&':
+                escaped += "&amp;";
+                break;
+            case '"':
+                escaped += "&quot;";
+                break;
+            default:
+                escaped += c;
         }
     }
     return escaped;
@@ -53,8 +62,9 @@ void writePage(std::ostream& html, const std::vector<RunRecord>& runs,
             "collapse;font-size:13px}td,th{border:1px solid #ccc;padding:3px 8px;text-align:right}"
             "th{background:#eee}td.l{text-align:left}img{margin:6px;border:1px solid #ddd}"
             "</style></head><body>\n<h1>Coral Catch balance</h1>\n<p>"
-         << runs.size() << " runs; start gold " << first.gold << ", level " << first.level
-         << ", " << first.hours << " game hours each. Lines: mean across seeds; bands: 10th to "
+         << runs.size() << " runs; start gold " << first.gold << ", level " << first.level << ", "
+         << first.hours
+         << " game hours each. Lines: mean across seeds; bands: 10th to "
             "90th percentile. Time to a level counts only the runs that reached it ("
             "<i>count</i> of <i>runs</i>); <i>ruined</i> is the share of runs whose gold fell "
             "below the cheapest shot.</p>\n";
@@ -132,8 +142,10 @@ bool writeReport(const std::string& out, const std::vector<int>& levels, std::st
         g.title = "Gold, fishery " + n;
         ChartRequest l = level;
         l.title = "Level, fishery " + n;
-        if (!drawChart(runs, fishery, g, (fs::path(out) / "charts" / ("gold-fishery" + n + ".png")).string()) ||
-            !drawChart(runs, fishery, l, (fs::path(out) / "charts" / ("level-fishery" + n + ".png")).string())) {
+        if (!drawChart(runs, fishery, g,
+                       (fs::path(out) / "charts" / ("gold-fishery" + n + ".png")).string()) ||
+            !drawChart(runs, fishery, l,
+                       (fs::path(out) / "charts" / ("level-fishery" + n + ".png")).string())) {
             error = "cannot write the charts in " + out;
             return false;
         }

@@ -60,9 +60,9 @@ void writeRunCsv(std::ostream& out, const RunRecord& record) {
     }
     out << "\n" << header() << "\n";
     for (const RunSample& s : record.samples) {
-        out << s.minute << ',' << s.gold << ',' << s.experience << ',' << s.level << ','
-            << s.shots << ',' << s.goldSpent << ',' << s.totalCatches() << ',' << s.catchCoin
-            << ',' << s.tasksCompleted << ',' << s.taskGold << ',' << s.laserShots << ','
+        out << s.minute << ',' << s.gold << ',' << s.experience << ',' << s.level << ',' << s.shots
+            << ',' << s.goldSpent << ',' << s.totalCatches() << ',' << s.catchCoin << ','
+            << s.tasksCompleted << ',' << s.taskGold << ',' << s.laserShots << ','
             << s.itemsUsed[kMagicLightning] << ',' << s.itemsUsed[kMagicNet] << ','
             << s.itemsUsed[kMagicIce] << ',' << s.dialogsClosed;
         for (AllFishType kind = kFirstFishType; kind <= kLastFishType; ++kind) {
@@ -83,7 +83,8 @@ std::optional<RunRecord> readRunCsv(std::istream& in, std::string& error) {
         return std::nullopt;
     }
     char bot[32] = {};
-    if (std::sscanf(line.c_str(), "# fishery=%d bot=%31s seed=%ld gold=%d level=%d cannon=%d hours=%lf step=%lf",
+    if (std::sscanf(line.c_str(),
+                    "# fishery=%d bot=%31s seed=%ld gold=%d level=%d cannon=%d hours=%lf step=%lf",
                     &record.plan.fishery, bot, &record.plan.seed, &record.plan.gold,
                     &record.plan.level, &record.plan.cannon, &record.plan.hours,
                     &record.plan.step) != 8) {
@@ -102,35 +103,35 @@ std::optional<RunRecord> readRunCsv(std::istream& in, std::string& error) {
         return std::nullopt;
     }
     while (std::getline(in, line)) try {
-        if (line.empty()) continue;
-        const std::vector<std::string> f = splitCommas(line);
-        if (f.size() != 15 + 2 * kLastFishType) {
-            error = "a row of " + std::to_string(f.size()) + " fields";
+            if (line.empty()) continue;
+            const std::vector<std::string> f = splitCommas(line);
+            if (f.size() != 15 + 2 * kLastFishType) {
+                error = "a row of " + std::to_string(f.size()) + " fields";
+                return std::nullopt;
+            }
+            RunSample s;
+            s.minute = std::stoi(f[0]);
+            s.gold = std::stoi(f[1]);
+            s.experience = std::stoi(f[2]);
+            s.level = std::stoi(f[3]);
+            s.shots = std::stol(f[4]);
+            s.goldSpent = std::stol(f[5]);
+            s.catchCoin = std::stol(f[7]);
+            s.tasksCompleted = std::stol(f[8]);
+            s.taskGold = std::stol(f[9]);
+            s.laserShots = std::stol(f[10]);
+            s.itemsUsed[kMagicLightning] = std::stol(f[11]);
+            s.itemsUsed[kMagicNet] = std::stol(f[12]);
+            s.itemsUsed[kMagicIce] = std::stol(f[13]);
+            s.dialogsClosed = std::stol(f[14]);
+            for (AllFishType kind = kFirstFishType; kind <= kLastFishType; ++kind) {
+                s.catches[kind] = std::stol(f[14 + kind]);
+                s.laserCatches[kind] = std::stol(f[14 + kLastFishType + kind]);
+            }
+            record.samples.push_back(s);
+        } catch (const std::exception&) {
+            error = "unreadable number in: " + line;
             return std::nullopt;
         }
-        RunSample s;
-        s.minute = std::stoi(f[0]);
-        s.gold = std::stoi(f[1]);
-        s.experience = std::stoi(f[2]);
-        s.level = std::stoi(f[3]);
-        s.shots = std::stol(f[4]);
-        s.goldSpent = std::stol(f[5]);
-        s.catchCoin = std::stol(f[7]);
-        s.tasksCompleted = std::stol(f[8]);
-        s.taskGold = std::stol(f[9]);
-        s.laserShots = std::stol(f[10]);
-        s.itemsUsed[kMagicLightning] = std::stol(f[11]);
-        s.itemsUsed[kMagicNet] = std::stol(f[12]);
-        s.itemsUsed[kMagicIce] = std::stol(f[13]);
-        s.dialogsClosed = std::stol(f[14]);
-        for (AllFishType kind = kFirstFishType; kind <= kLastFishType; ++kind) {
-            s.catches[kind] = std::stol(f[14 + kind]);
-            s.laserCatches[kind] = std::stol(f[14 + kLastFishType + kind]);
-        }
-        record.samples.push_back(s);
-    } catch (const std::exception&) {
-        error = "unreadable number in: " + line;
-        return std::nullopt;
-    }
     return record;
 }

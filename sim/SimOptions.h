@@ -30,5 +30,4 @@ struct SimOptions {
 extern const char* const kSimUsage;
 
 /// nullopt with `error` for an unknown option or a bad value.
-std::optional<SimOptions> parseSimOptions(const std::vector<std::string>& args,
-                                          std::string& error);
+std::optional<SimOptions> parseSimOptions(const std::vector<std::string>& args, std::string& error);

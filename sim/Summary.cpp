@@ -60,26 +60,23 @@ std::vector<SummaryRow> summarize(const std::vector<RunRecord>& runs,
                 if (run->samples.empty()) continue;
                 if (std::optional<double> v = value(*run)) values.push_back(*v);
             }
-            rows.push_back({key.first, key.second, metric, static_cast<int>(group.size()),
-                            spreadOf(values)});
+            rows.push_back(
+                {key.first, key.second, metric, static_cast<int>(group.size()), spreadOf(values)});
         };
         auto last = [](const RunRecord& run) -> const RunSample& { return run.samples.back(); };
         add("gold_per_hour", [&](const RunRecord& run) -> std::optional<double> {
             return perHour(run, last(run).gold - run.samples.front().gold);
         });
-        add("final_gold", [&](const RunRecord& run) -> std::optional<double> {
-            return last(run).gold;
-        });
-        add("final_level", [&](const RunRecord& run) -> std::optional<double> {
-            return last(run).level;
-        });
+        add("final_gold",
+            [&](const RunRecord& run) -> std::optional<double> { return last(run).gold; });
+        add("final_level",
+            [&](const RunRecord& run) -> std::optional<double> { return last(run).level; });
         for (int level : levels) {
             add("minutes_to_level_" + std::to_string(level),
                 [level](const RunRecord& run) { return minutesToLevel(run, level); });
         }
-        add("ruined", [](const RunRecord& run) -> std::optional<double> {
-            return run.ruinedAt ? 1.0 : 0.0;
-        });
+        add("ruined",
+            [](const RunRecord& run) -> std::optional<double> { return run.ruinedAt ? 1.0 : 0.0; });
         add("shots_per_hour", [&](const RunRecord& run) -> std::optional<double> {
             return perHour(run, last(run).shots);
         });

@@ -55,9 +55,8 @@ int playOne(const RunPlan& plan, const SimOptions& options, bool showMinutes) {
 }
 
 void showProgress(size_t done, size_t running, size_t total, double seconds) {
-    const double eta = done > 0 ? seconds / static_cast<double>(done) *
-                                      static_cast<double>(total - done)
-                                : 0.0;
+    const double eta =
+        done > 0 ? seconds / static_cast<double>(done) * static_cast<double>(total - done) : 0.0;
     std::fprintf(stderr, "\rcoral-sim: %zu/%zu runs done, %zu running, %.0f s, about %.0f s left ",
                  done, total, running, seconds, eta);
 }

@@ -1,8 +1,8 @@
 // coral-sim: bots play the real game headless, many runs at once, and a
 // report of gold, experience and levels over time is written.
 
-#include <filesystem>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 

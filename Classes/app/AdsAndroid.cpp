@@ -11,7 +11,6 @@
 #include "app/OZEvents.h"
 #include "app/OZHostServices.h"
 #include "app/OZTopPopup.h"
-#include "app/OZTopPopup.h"
 #include "app/OZUtils.h"
 #include "engine/Clock.h"
 #include "engine/Director.h"

@@ -17,7 +17,6 @@ constexpr const char* kEffectNet = "bgm_net.mp3";
 constexpr const char* kEffectChangeCannon = "bgm_change_cannon.mp3";
 constexpr const char* kEffectAnniu = "sound_anniu_01.wav";
 
-
 int drawTrack() {
     OZRandomUtil::reseedWithClock();
     return static_cast<int>(lrand48() % OZAudioManager::kTrackCount) + 1;

@@ -1,17 +1,16 @@
 #include "app/OZTopPopup.h"
 
-#include "GameServices.h"
-#include "app/DataEnvironment.h"
-
 #include <algorithm>
 
+#include "GameServices.h"
 #include "app/AdsAndroid.h"
+#include "app/DataEnvironment.h"
 #include "app/OZUtils.h"
 #include "engine/ActionInterval.h"
 #include "engine/Director.h"
-#include "engine/MainThreadQueue.h"
 #include "engine/Label.h"
 #include "engine/Log.h"
+#include "engine/MainThreadQueue.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
 #include "engine/SpriteFrameCache.h"

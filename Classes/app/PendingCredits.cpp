@@ -59,8 +59,8 @@ std::string folderOf(const std::string& file) {
 void loadLocked(Journal& j) {
     if (j.loaded) return;
     j.loaded = true;
-    j.path = folderOf(engine::SettingsStore::getInstance().getFilePath()) +
-             PendingCredits::kFileName;
+    j.path =
+        folderOf(engine::SettingsStore::getInstance().getFilePath()) + PendingCredits::kFileName;
     j.entries.clear();
     j.next = 1;
     if (!engine::FileUtils::getInstance().isFileExist(j.path)) return;
@@ -138,9 +138,10 @@ void PendingCredits::record(Kind kind, const std::string& id, int count) {
         loadLocked(j);
         j.entries.push_back(Entry{j.next++, kind, id, count});
         if (!saveLocked(j)) {
-            engine::logError("credits: '%s' x %d could not be journalled; it is applied at the "
-                             "next frame but lost if the game is killed before",
-                             id.c_str(), count);
+            engine::logError(
+                "credits: '%s' x %d could not be journalled; it is applied at the "
+                "next frame but lost if the game is killed before",
+                id.c_str(), count);
         }
     }
     g_waiting.store(true);

@@ -7,10 +7,10 @@
 // The control points are not owned: whoever creates the action keeps them
 // alive for as long as it can run.
 
+#include <vector>
+
 #include "engine/Action.h"
 #include "engine/Types.h"
-
-#include <vector>
 
 class OZBizerTo : public engine::ActionInterval {
   public:

@@ -6,11 +6,11 @@
 #include <cstdlib>
 
 #include "app/AdsAndroid.h"
-#include "app/OZHostServices.h"
 #include "app/DataEnvironment.h"
 #include "app/OZAudioManager.h"
 #include "app/OZEventBus.h"
 #include "app/OZEvents.h"
+#include "app/OZHostServices.h"
 #include "app/OZSceneManager.h"
 #include "app/OZTopPopup.h"
 #include "app/OZUtils.h"
@@ -322,8 +322,7 @@ void GameScene::addCannon(const engine::Size& win, float t) {
             float lowest = 0.0f;
             for (engine::Node* item : buttons->getChildren()) {
                 const engine::Rect box = item->getBoundingBox();
-                const float bottom =
-                    view->getPositionY() + buttons->getPositionY() + box.getMinY();
+                const float bottom = view->getPositionY() + buttons->getPositionY() + box.getMinY();
                 lowest = std::min(lowest, bottom);
             }
             if (lowest < 0.0f) buttons->setPositionY(buttons->getPositionY() - lowest);

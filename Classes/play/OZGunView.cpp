@@ -169,8 +169,7 @@ void OZGunView::updateCostLabel() {
         return;
     }
     // As the play scene charges a shot: cannon number x the fishery's rate.
-    const int cost =
-        static_cast<int>(_gunType * DataEnvironment::sharedData()->getRateByFishery());
+    const int cost = static_cast<int>(_gunType * DataEnvironment::sharedData()->getRateByFishery());
     _costLabel->setString(
         OZUtils::formatText(OZUtils::getLocaleString("SHOT_COST"), {engine::Value(cost)}));
 }

@@ -18,7 +18,8 @@ OZTimeDownForDoubleExp* OZTimeDownForDoubleExp::create() {
 bool OZTimeDownForDoubleExp::init() {
     DataEnvironment* data = DataEnvironment::sharedData();
     const float s = data->getScaleX();
-    if (!engine::LayerColor::initWithColor(engine::Color4B{0, 0, 0, 125}, kWidth * s, kHeight * s)) {
+    if (!engine::LayerColor::initWithColor(engine::Color4B{0, 0, 0, 125}, kWidth * s,
+                                           kHeight * s)) {
         return false;
     }
     _remaining = data->getDoubleExpTime();

@@ -79,7 +79,8 @@ void HelpScene::initScrollLayer() {
         pages.push_back(page);
     }
     if (hasControlsPage()) {
-        if (OZHelpControlsPage* controls = OZHelpControlsPage::create(kPicturePageCount + 1)) pages.push_back(controls);
+        if (OZHelpControlsPage* controls = OZHelpControlsPage::create(kPicturePageCount + 1))
+            pages.push_back(controls);
     }
     _controller->initWIthLayerAndOffset(pages, 0.0f);
 }

@@ -10,10 +10,10 @@
 
 #include <string>
 
-#include "screens/OZModalDialog.h"
 #include "engine/Ref.h"
 #include "engine/WeakRef.h"
 #include "screens/OZCustomAlertViewDelegate.h"
+#include "screens/OZModalDialog.h"
 
 namespace engine {
 class Label;

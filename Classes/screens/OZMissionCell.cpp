@@ -1,12 +1,12 @@
 #include "screens/OZMissionCell.h"
 
 #include <algorithm>
-
 #include <vector>
 
 #include "app/DataEnvironment.h"
 #include "app/OZEventBus.h"
 #include "app/OZEvents.h"
+#include "app/OZUtils.h"
 #include "engine/Director.h"
 #include "engine/Label.h"
 #include "engine/Log.h"
@@ -15,7 +15,6 @@
 #include "engine/ScrollView.h"
 #include "engine/Sprite.h"
 #include "engine/SpriteFrameCache.h"
-#include "app/OZUtils.h"
 #include "tasks/OZTaskDataModel.h"
 #include "tasks/OZTaskKeys.h"
 
@@ -194,8 +193,7 @@ OZMissionCell::Progress OZMissionCell::taskProgress(const engine::ValueMap& reco
         if (state && state->isMap()) {
             const engine::Value* finished = state->asMap().find(taskKey::kFinished);
             const engine::Value* value = state->asMap().find(taskKey::kValue);
-            count = finished && finished->asInt() == 1 ? target
-                                                       : (value ? value->asInt() : 0);
+            count = finished && finished->asInt() == 1 ? target : (value ? value->asInt() : 0);
         }
         progress.target += target;
         progress.done += std::clamp(count, 0, target);
@@ -213,17 +211,17 @@ void OZMissionCell::showTexts(const engine::ValueMap& record) {
     if (_goalLabel) _goalLabel->setString(name == kNoneText || goal == kNoneText ? "" : goal);
 
     const engine::ValueObject* data = OZTaskDataModel::sharedInstance()->getData();
-    const engine::Value* states =
-        data && data->getValue().isMap() ? data->getValue().asMap().find(taskKey::kConditions)
-                                         : nullptr;
+    const engine::Value* states = data && data->getValue().isMap()
+                                      ? data->getValue().asMap().find(taskKey::kConditions)
+                                      : nullptr;
     const Progress progress =
         taskProgress(record, states && states->isMap() ? &states->asMap() : nullptr);
     if (_progressLabel) {
         _progressLabel->setString(
-            progress.target > 0
-                ? OZUtils::formatText(OZUtils::getLocaleString("TASK_PROGRESS"),
-                                      {engine::Value(progress.done), engine::Value(progress.target)})
-                : std::string());
+            progress.target > 0 ? OZUtils::formatText(OZUtils::getLocaleString("TASK_PROGRESS"),
+                                                      {engine::Value(progress.done),
+                                                       engine::Value(progress.target)})
+                                : std::string());
     }
     const engine::Value* award = base.find(taskKey::kAwardCoin);
     if (_rewardLabel) {

@@ -5,8 +5,8 @@
 // the prompt, resuming the frame loop and clearing the dialog flag. While it
 // is up nothing under it takes touches (OZModalDialog).
 
-#include "screens/OZModalDialog.h"
 #include "engine/Ref.h"
+#include "screens/OZModalDialog.h"
 
 namespace engine {
 class Menu;

@@ -26,9 +26,8 @@ float OZScreenLayout::computeScaleFactor() {
     engine::Sprite* picture = engine::Sprite::create(kScalePicture);
     engine::Size size = picture ? picture->getContentSize() : engine::Size();
     if (size.width <= 0.0f || size.height <= 0.0f) {
-        engine::logError(
-            "main menu: picture '%s' is missing; UI scale taken from a %gx%g picture",
-            kScalePicture, kFallbackPictureWidth, kFallbackPictureHeight);
+        engine::logError("main menu: picture '%s' is missing; UI scale taken from a %gx%g picture",
+                         kScalePicture, kFallbackPictureWidth, kFallbackPictureHeight);
         size = engine::Size(kFallbackPictureWidth, kFallbackPictureHeight);
     }
     // Whichever side is shorter for its picture decides: on a window wider

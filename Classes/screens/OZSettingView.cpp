@@ -127,9 +127,9 @@ void OZSettingView::initListItemName() {
     for (const char* key : keys) {
         // Long texts wrap onto a second line in the gap between the row's
         // icon and its track rather than shrinking below a readable size.
-        engine::Label* label =
-            engine::Label::create(OZUtils::getLocaleString(key), kCaptionFont, kCaptionSize,
-                                  engine::Size(kCaptionMaxWidth, 0), engine::TextHAlignment::Center);
+        engine::Label* label = engine::Label::create(
+            OZUtils::getLocaleString(key), kCaptionFont, kCaptionSize,
+            engine::Size(kCaptionMaxWidth, 0), engine::TextHAlignment::Center);
         label->setColor(engine::Color3B{255, 255, 255});
         engine::MenuItem* caption =
             engine::MenuItemLabel::create(label, [this](engine::Ref* s) { listMenuDoNothing(s); });

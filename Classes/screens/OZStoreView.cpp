@@ -93,10 +93,9 @@ bool OZStoreView::init() {
     initListItemNameNew();
 
     // What the last completed purchase credited, under the product rows.
-    _purchaseNotice = engine::Label::create("", kPriceFont, kNoticeFontSize * s,
-                                            engine::Size(kNoticeWidth * s, 0.0f),
-                                            engine::TextHAlignment::Center,
-                                            engine::TextVAlignment::Center);
+    _purchaseNotice = engine::Label::create(
+        "", kPriceFont, kNoticeFontSize * s, engine::Size(kNoticeWidth * s, 0.0f),
+        engine::TextHAlignment::Center, engine::TextVAlignment::Center);
     if (_purchaseNotice) {
         _purchaseNotice->setColor(engine::Color3B{255, 255, 255});
         _purchaseNotice->setPosition(win.width / 2 + 80 * s, win.height / 2 - kNoticeBelow * s);

@@ -393,8 +393,8 @@ namespace {
 // with its condition id and read as the nearest count.
 int restoredProgress(const std::string& tcid, const Value& cached) {
     const std::string& text = cached.asString();
-    const bool numeric = !text.empty() && text.find_first_not_of("+-0123456789") ==
-                                              std::string::npos;
+    const bool numeric =
+        !text.empty() && text.find_first_not_of("+-0123456789") == std::string::npos;
     const int progress = cached.asInt();
     if (!numeric || progress < 0) {
         engine::logWarning("task cache: progress '%s' of condition %s is not a count; using %d",

@@ -75,8 +75,8 @@ class OZTaskManager : public engine::Ref {
   private:
     struct PendingCompletion {
         int tid = 0;
-        std::string tcid;      // the condition that announced itself met
-        bool settle = false;   // on entering play: complete when all are met
+        std::string tcid;     // the condition that announced itself met
+        bool settle = false;  // on entering play: complete when all are met
     };
 
     void completeMetTasks();

@@ -5,7 +5,6 @@
 #include "engine/Scheduler.h"
 #include "tasks/ConditionInfo.h"
 
-
 engine::RefPtr<ConditionInfo> TaskCondition0::conditionInfo() {
     return ConditionInfo::create("TaskCondition0", &TaskCondition0::CreateObject);
 }

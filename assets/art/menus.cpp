@@ -215,10 +215,9 @@ void drawMenus(Catalog& catalog) {
     for (const FisheryCardText& card : kFisheryCards) {
         const std::string opens =
             card.opensAtLevel > 0 ? "Opens at level " + std::to_string(card.opensAtLevel) : "";
-        catalog.addImage(
-            "fishery" + std::to_string(card.fishery) + ".png",
-            fisheryCard(card.fishery, {reefs[card.fishery - 1], card.name, card.multiplier,
-                                       opens.c_str()}));
+        catalog.addImage("fishery" + std::to_string(card.fishery) + ".png",
+                         fisheryCard(card.fishery, {reefs[card.fishery - 1], card.name,
+                                                    card.multiplier, opens.c_str()}));
     }
     catalog.addImage("btn_fishery2.png",
                      labelButton(200, 64, "PLAY", kGreen, false, 32, Glyph::Play));

@@ -10,8 +10,8 @@
 #include "app/AppTestSupport.h"
 #include "app/OZEvents.h"
 #include "app/OZHostServices.h"
-#include "engine/Label.h"
 #include "app/OZTopPopup.h"
+#include "engine/Label.h"
 #include "engine/Log.h"
 #include "engine/MainThreadQueue.h"
 #include "engine/Plist.h"
@@ -318,10 +318,17 @@ TEST_F(AdsAndroidTest, HostCannotOverwriteTheGamesOwnKeys) {
     store.flush();
     const engine::ValueMap before = savedSettings();
 
-    const char* refused[] = {dataKey::kDataInit,   dataKey::kGold,       dataKey::kLevel,
-                             dataKey::kMagic2,     dataKey::kDataRated,  dataKey::kLoginTime,
-                             dataKey::kPreLogDay,  dataKey::kConLogDay,  "K_USER_ANYTHING_NEW",
-                             "OZDATACACHE_TASKSTATEDATA", "OZDATACACHE_TASK_CONDITION_DATA"};
+    const char* refused[] = {dataKey::kDataInit,
+                             dataKey::kGold,
+                             dataKey::kLevel,
+                             dataKey::kMagic2,
+                             dataKey::kDataRated,
+                             dataKey::kLoginTime,
+                             dataKey::kPreLogDay,
+                             dataKey::kConLogDay,
+                             "K_USER_ANYTHING_NEW",
+                             "OZDATACACHE_TASKSTATEDATA",
+                             "OZDATACACHE_TASK_CONDITION_DATA"};
     for (const char* key : refused) {
         engine::ScopedLogCapture log;
         AdsAndroid::setPrice(key, "-7");

@@ -568,15 +568,33 @@ struct LoadedValueCase {
     bool logged = true;
 };
 
-int gold(DataEnvironment* d) { return d->getCurGold(); }
-int lightning(DataEnvironment* d) { return d->getCurMagicCount(kMagicLightning); }
-int ice(DataEnvironment* d) { return d->getCurMagicCount(kMagicIce); }
-int level(DataEnvironment* d) { return d->getCurLevel(); }
-int exp(DataEnvironment* d) { return d->getCurExp(); }
-int energy(DataEnvironment* d) { return d->getCurEnergry(); }
-int volume(DataEnvironment* d) { return d->getCurBgMusicVolume(); }
-int coinCost(DataEnvironment* d) { return d->getCoinCost(); }
-int doubleExpTime(DataEnvironment* d) { return static_cast<int>(d->getDoubleExpTime()); }
+int gold(DataEnvironment* d) {
+    return d->getCurGold();
+}
+int lightning(DataEnvironment* d) {
+    return d->getCurMagicCount(kMagicLightning);
+}
+int ice(DataEnvironment* d) {
+    return d->getCurMagicCount(kMagicIce);
+}
+int level(DataEnvironment* d) {
+    return d->getCurLevel();
+}
+int exp(DataEnvironment* d) {
+    return d->getCurExp();
+}
+int energy(DataEnvironment* d) {
+    return d->getCurEnergry();
+}
+int volume(DataEnvironment* d) {
+    return d->getCurBgMusicVolume();
+}
+int coinCost(DataEnvironment* d) {
+    return d->getCoinCost();
+}
+int doubleExpTime(DataEnvironment* d) {
+    return static_cast<int>(d->getDoubleExpTime());
+}
 
 const LoadedValueCase kLoadedValues[] = {
     {"NegativeGold", dataKey::kGold, engine::Value(-5), gold, 0},

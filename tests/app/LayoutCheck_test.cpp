@@ -18,7 +18,8 @@ using engine::Vec2;
 /// An opaque square picture of `side` points.
 engine::Sprite* square(float side) {
     std::vector<uint8_t> rgba(size_t(side) * size_t(side) * 4, 255);
-    engine::Texture2D* texture = engine::Texture2D::createWithRGBA(rgba.data(), int(side), int(side));
+    engine::Texture2D* texture =
+        engine::Texture2D::createWithRGBA(rgba.data(), int(side), int(side));
     return engine::Sprite::createWithTexture(texture);
 }
 
@@ -37,8 +38,7 @@ class LayoutCheckTest : public coral::test::SceneGraphTest {
     std::vector<std::string> check() {
         director().mainLoop(0.0f);
         std::vector<std::string> lines;
-        for (const LayoutViolation& v :
-             LayoutCheck::check(scene, engine::Rect(0, 0, 960, 640))) {
+        for (const LayoutViolation& v : LayoutCheck::check(scene, engine::Rect(0, 0, 960, 640))) {
             lines.push_back(v.node + ": " + v.what);
         }
         return lines;
@@ -57,8 +57,9 @@ TEST_F(LayoutCheckTest, TextMustLieInsideItsPlate) {
     scene->addChild(title);
     const auto lines = check();
     ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(lines[0], "label 'A title far wider than its ribbon': text runs outside its plate "
-                        "\"ribbon\"");
+    EXPECT_EQ(lines[0],
+              "label 'A title far wider than its ribbon': text runs outside its plate "
+              "\"ribbon\"");
 
     title->setString("Fits");
     EXPECT_TRUE(check().empty());
@@ -74,15 +75,18 @@ TEST_F(LayoutCheckTest, TextTooSmallCutOffOrOffScreen) {
     } cases[] = {
         {"Small", 19.0f, {}, {480, 320}, "text 19 px, below the readable 22 px"},
         {"Readable", 22.0f, {}, {480, 320}, nullptr},
-        {"Two lines of text in a box one line high", 24.0f, {160, 30}, {480, 320},
+        {"Two lines of text in a box one line high",
+         24.0f,
+         {160, 30},
+         {480, 320},
          "cut off by its"},
         {"Off the edge", 24.0f, {}, {960, 320}, "text runs off the screen"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         scene->removeAllChildren();
-        engine::Label* label = engine::Label::create(c.text, "Bold", c.size, c.box,
-                                                     engine::TextHAlignment::Left);
+        engine::Label* label =
+            engine::Label::create(c.text, "Bold", c.size, c.box, engine::TextHAlignment::Left);
         label->setPosition(c.at);
         scene->addChild(label);
         const auto lines = check();

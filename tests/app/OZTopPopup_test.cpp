@@ -109,8 +109,7 @@ TEST_F(OZTopPopupTest, ThreeNoticesInOneFrameShowAtZeroThreeAndSixSeconds) {
         const std::string& text = popup->getTextLabel()->getString();
         if (text != shown.back().second) shown.emplace_back(frame, text);
         // Each notice slides in fully even though the last one was sliding out.
-        if (frame == 35 || frame == 65)
-            expectAt(topX(), win.height - h - 3, "shown");
+        if (frame == 35 || frame == 65) expectAt(topX(), win.height - h - 3, "shown");
     }
     // Frames of 0.1 s: 30 frames are 3 s.
     EXPECT_EQ(shown, (std::vector<std::pair<int, std::string>>{
@@ -157,9 +156,7 @@ const EntryCase kEntries[] = {
      [](engine::Size s, float w, float h) {
          return engine::Vec2(topRightX(s, w), s.height - h - 3);
      },
-     [](engine::Size s, float w, float) {
-         return engine::Vec2(topRightX(s, w), s.height + 10);
-     }},
+     [](engine::Size s, float w, float) { return engine::Vec2(topRightX(s, w), s.height + 10); }},
     {"FromTheRightWhileTheBannerShows", true, "FinishPanelRight.png",
      [](engine::Size s, float, float h) { return engine::Vec2(s.width, s.height - h - 100); },
      // In to the same right edge as from the top: the text stays on screen.

@@ -145,7 +145,8 @@ TEST_F(PendingCreditsTest, ReportsFromManyThreadsAreAllKept) {
     std::vector<std::thread> threads;
     for (int i = 0; i < 8; ++i) {
         threads.emplace_back([] {
-            for (int k = 0; k < 5; ++k) PendingCredits::record(PendingCredits::Kind::OfferWall, "", 1);
+            for (int k = 0; k < 5; ++k)
+                PendingCredits::record(PendingCredits::Kind::OfferWall, "", 1);
         });
     }
     for (std::thread& t : threads) t.join();

@@ -42,19 +42,19 @@ struct FormatCase {
 
 // The arguments each format is filled with, in the order the game passes them.
 const FormatCase kFormats[] = {
-    {"LEVEL_UP_TIP", "ddss"},  // level, award gold, fishery text, cannon text
-    {"GUN_UNLOCK", "d"},       // cannon number
-    {"TASK_TIPS1", "sd"},      // task name, award gold
-    {"TASK_TIPS2", "sd"},      // task tip, award gold
-    {"LOGIN_AWARD", "d"},      // today's gold
-    {"PURCHASE_GOLD", "d"},    // gold a purchase credited
-    {"PURCHASE_MAGIC1", "d"},  // lightning items a purchase credited
-    {"PURCHASE_MAGIC2", "d"},  // magic nets
-    {"PURCHASE_MAGIC3", "d"},  // ice items
-    {"SCREENSHOT_SAVED", "s"}, // where the F12 picture went
-    {"SHOT_COST", "d"},        // gold one shot of the cannon costs
-    {"TASK_PROGRESS", "dd"},   // a mission card's count so far, its target
-    {"TASK_REWARD", "d"},      // a mission card's award gold
+    {"LEVEL_UP_TIP", "ddss"},   // level, award gold, fishery text, cannon text
+    {"GUN_UNLOCK", "d"},        // cannon number
+    {"TASK_TIPS1", "sd"},       // task name, award gold
+    {"TASK_TIPS2", "sd"},       // task tip, award gold
+    {"LOGIN_AWARD", "d"},       // today's gold
+    {"PURCHASE_GOLD", "d"},     // gold a purchase credited
+    {"PURCHASE_MAGIC1", "d"},   // lightning items a purchase credited
+    {"PURCHASE_MAGIC2", "d"},   // magic nets
+    {"PURCHASE_MAGIC3", "d"},   // ice items
+    {"SCREENSHOT_SAVED", "s"},  // where the F12 picture went
+    {"SHOT_COST", "d"},         // gold one shot of the cannon costs
+    {"TASK_PROGRESS", "dd"},    // a mission card's count so far, its target
+    {"TASK_REWARD", "d"},       // a mission card's award gold
 };
 
 // Names the case in test output instead of dumping its bytes.

@@ -24,8 +24,8 @@ class RecordingTarget : public ControlTarget {
     void switchCannon(bool next) override { calls.push_back(next ? "next-gun" : "previous-gun"); }
     void useItem(int type) override { calls.push_back("item" + std::to_string(type)); }
     bool moveFocus(FocusDirection direction) override {
-        static const char* names[] = {"focus-up", "focus-down", "focus-left", "focus-right",
-                                      "focus-next", "focus-previous"};
+        static const char* names[] = {"focus-up",    "focus-down", "focus-left",
+                                      "focus-right", "focus-next", "focus-previous"};
         calls.push_back(names[static_cast<int>(direction)]);
         focused = true;
         return true;
@@ -86,8 +86,7 @@ const PressCase kPresses[] = {
      words({"clear-focus", "fire"})},
     {"EnterPressesTheFocusedButton", true, true, InputEvent::keyDown(K::Enter),
      words({"press-focus"})},
-    {"PadAPressesTheFocusedButton", true, true, InputEvent::padDown(P::A),
-     words({"press-focus"})},
+    {"PadAPressesTheFocusedButton", true, true, InputEvent::padDown(P::A), words({"press-focus"})},
     {"PadAFires", true, false, InputEvent::padDown(P::A), words({"fire"})},
     {"QIsThePreviousCannon", true, false, InputEvent::keyDown(K::Q), words({"previous-gun"})},
     {"MinusIsThePreviousCannon", true, false, InputEvent::keyDown(K::Minus),
@@ -103,8 +102,7 @@ const PressCase kPresses[] = {
     {"DownStepsThroughThePlayButtons", true, false, InputEvent::keyDown(K::Down),
      words({"focus-next"})},
     {"DpadUpStepsBack", true, false, InputEvent::padDown(P::DpadUp), words({"focus-previous"})},
-    {"LeftAimsInsteadOfFocusing", true, true, InputEvent::keyDown(K::Left),
-     words({"clear-focus"})},
+    {"LeftAimsInsteadOfFocusing", true, true, InputEvent::keyDown(K::Left), words({"clear-focus"})},
     // Off the play screen, or with a panel over it.
     {"PadBBacksOutOfPanels", false, false, InputEvent::padDown(P::B), words({"back"})},
     {"LeftMovesTheFocus", false, false, InputEvent::keyDown(K::Left), words({"focus-left"})},
@@ -112,8 +110,7 @@ const PressCase kPresses[] = {
      words({"focus-down"})},
     {"DpadRightMovesTheFocus", false, false, InputEvent::padDown(P::DpadRight),
      words({"focus-right"})},
-    {"EnterWithNoFocusShowsIt", false, false, InputEvent::keyDown(K::Enter),
-     words({"focus-next"})},
+    {"EnterWithNoFocusShowsIt", false, false, InputEvent::keyDown(K::Enter), words({"focus-next"})},
     {"PadAPressesInMenus", false, true, InputEvent::padDown(P::A), words({"press-focus"})},
     {"ShotsAndItemsNeedThePlayScreen", false, false, InputEvent::keyDown(K::One), words({})},
     {"CannonsNeedThePlayScreen", false, false, InputEvent::padDown(P::LeftShoulder), words({})},

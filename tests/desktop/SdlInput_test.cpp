@@ -34,8 +34,9 @@ class SdlInputTest : public testing::Test {
 
     // A virtual controller; returns its handle for setting its state.
     SDL_Joystick* attachPad() {
-        const int index = SDL_JoystickAttachVirtual(
-            SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX, SDL_CONTROLLER_BUTTON_MAX, 0);
+        const int index =
+            SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                      SDL_CONTROLLER_BUTTON_MAX, 0);
         EXPECT_GE(index, 0) << SDL_GetError();
         SDL_Joystick* joystick = SDL_JoystickOpen(index);
         EXPECT_NE(joystick, nullptr) << SDL_GetError();
@@ -123,12 +124,12 @@ TEST_F(SdlInputTest, TakesTheGameKeysAndLeavesTheWindowsOwn) {
         bool taken;
         InputKey key;
     } keys[] = {
-        {SDLK_LEFT, true, InputKey::Left},     {SDLK_d, true, InputKey::D},
-        {SDLK_SPACE, true, InputKey::Space},   {SDLK_KP_ENTER, true, InputKey::Enter},
-        {SDLK_ESCAPE, true, InputKey::Escape}, {SDLK_EQUALS, true, InputKey::Plus},
+        {SDLK_LEFT, true, InputKey::Left},      {SDLK_d, true, InputKey::D},
+        {SDLK_SPACE, true, InputKey::Space},    {SDLK_KP_ENTER, true, InputKey::Enter},
+        {SDLK_ESCAPE, true, InputKey::Escape},  {SDLK_EQUALS, true, InputKey::Plus},
         {SDLK_KP_MINUS, true, InputKey::Minus}, {SDLK_KP_3, true, InputKey::Three},
-        {SDLK_F1, true, InputKey::Menu},       {SDLK_APPLICATION, true, InputKey::Menu},
-        {SDLK_F11, false, InputKey::Left},     {SDLK_F12, false, InputKey::Left},
+        {SDLK_F1, true, InputKey::Menu},        {SDLK_APPLICATION, true, InputKey::Menu},
+        {SDLK_F11, false, InputKey::Left},      {SDLK_F12, false, InputKey::Left},
         {SDLK_z, false, InputKey::Left},
     };
     for (const auto& k : keys) {

@@ -97,13 +97,14 @@ class GalleryRenderers : public ::testing::TestWithParam<engine::Size> {};
 TEST_P(GalleryRenderers, EveryStateAgreesWithTheSoftwareRenderer) {
     const engine::Size size = GetParam();
     const std::vector<std::string> checked = checkGallery(
-        size, {}, [&](const std::string& state, engine::Renderer& gles,
-                      const std::vector<uint8_t>& reference) {
-            const PixelAgreement agreement =
-                compareFrames(readFrame(gles), reference, static_cast<int>(size.width),
-                              kRendererTolerance, coral::test::samplingRadius(OZScreenLayout::uiScale()));
-            std::printf("renderers agree: %-28s %s %.3f%%\n", state.c_str(),
-                        sizeName(size).c_str(), agreement.share * 100.0);
+        size, {},
+        [&](const std::string& state, engine::Renderer& gles,
+            const std::vector<uint8_t>& reference) {
+            const PixelAgreement agreement = compareFrames(
+                readFrame(gles), reference, static_cast<int>(size.width), kRendererTolerance,
+                coral::test::samplingRadius(OZScreenLayout::uiScale()));
+            std::printf("renderers agree: %-28s %s %.3f%%\n", state.c_str(), sizeName(size).c_str(),
+                        agreement.share * 100.0);
             EXPECT_GE(agreement.share, kRendererAgreement)
                 << state << " " << sizeName(size) << ": " << agreement.describe();
         });

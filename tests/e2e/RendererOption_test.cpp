@@ -28,7 +28,7 @@ struct Shot {
 Shot shoot(const std::string& renderer, const std::string& mode,
            const std::vector<std::string>& args) {
     const std::string dir = coral::test::makeScratchDir("renderer-" + mode + "-" + renderer);
-    std::vector<std::string> all{"--headless", "--renderer", renderer, "--data-dir",
+    std::vector<std::string> all{"--headless",  "--renderer",   renderer,    "--data-dir",
                                  dir + "/data", "--fixed-time", "1710504000"};
     all.insert(all.end(), args.begin(), args.end());
     const coral::e2e::SessionResult result = runGame(all, dir);
@@ -71,8 +71,8 @@ TEST(RendererOption, HeadlessPicturesComeFromTheRendererAskedFor) {
         EXPECT_GE(agreement.share, coral::test::kRendererAgreement) << agreement.describe();
     }
 
-    const coral::e2e::SessionResult unknown =
-        runGame({"--headless", "--renderer", "vulkan"}, coral::test::makeScratchDir("renderer-bad"));
+    const coral::e2e::SessionResult unknown = runGame({"--headless", "--renderer", "vulkan"},
+                                                      coral::test::makeScratchDir("renderer-bad"));
     EXPECT_EQ(unknown.exitCode, 2);
     EXPECT_NE(unknown.output.find("--renderer wants software or gles2, not 'vulkan'"),
               std::string::npos)

@@ -33,7 +33,8 @@ TEST(ScriptWindow, AScriptInAWindowEndsInTheStateAndPictureOfTheSameScriptHeadle
                                 shootAt(kMiddleShots) + "wait 1\nexpect-scene GameScene\n";
 
     const SessionResult headless =
-        runSession(coral::test::makeScratchDir("e2e-script-window-headless"), "play", session + "screenshot " + dir + "/headless.png\n");
+        runSession(coral::test::makeScratchDir("e2e-script-window-headless"), "play",
+                   session + "screenshot " + dir + "/headless.png\n");
     ASSERT_EQ(headless.exitCode, 0) << headless.output;
 
     useDisplay(display);

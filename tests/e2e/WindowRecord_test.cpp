@@ -94,15 +94,15 @@ TEST(WindowRecord, ASessionRecordedInAWindowReplaysHeadlessToTheSameStateAndEven
         // The shots come once play takes clicks, however long its pictures
         // take to load here.
         drive.when(
-            2.0, 60.0,
-            playIsReady,
+            2.0, 60.0, playIsReady,
             [&](double ready) {
                 drive.at(ready + 0.5, [&] { drive.click(300, 640 - 350); });
                 drive.at(ready + 0.8, [&] { drive.key(SDLK_SPACE); });
                 drive.at(ready + 1.0, [&] { drive.plugPad(); });
                 drive.at(ready + 1.3, [&] { drive.padButton(SDL_CONTROLLER_BUTTON_A, true); });
                 drive.at(ready + 1.4, [&] { drive.padButton(SDL_CONTROLLER_BUTTON_A, false); });
-                drive.at(ready + 1.6, [&] { drive.padButton(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, true); });
+                drive.at(ready + 1.6,
+                         [&] { drive.padButton(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, true); });
                 drive.at(ready + 1.7, [&] {
                     drive.padButton(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, false);
                     padSeen = drive.padPlugged();

@@ -86,8 +86,8 @@ TEST_P(WindowRenderers, APictureKeepsItsAspectAndFillsTheWindowAtEveryShape) {
     VirtualDisplay display;
     ASSERT_TRUE(display.ready()) << "Xvfb did not start (scripts/setup installs it)";
     useDisplay(display);
-    const std::string dir = coral::test::makeScratchDir(
-        std::string("e2e-window-aspect-") + engine::rendererKindName(GetParam()));
+    const std::string dir = coral::test::makeScratchDir(std::string("e2e-window-aspect-") +
+                                                        engine::rendererKindName(GetParam()));
 
     engine::Director& director = engine::Director::getInstance();
     director.resetForTesting();
@@ -101,7 +101,8 @@ TEST_P(WindowRenderers, APictureKeepsItsAspectAndFillsTheWindowAtEveryShape) {
     // Where each click reaches the game, in design space.
     std::vector<engine::Vec2> clicks;
     shell.setTouchObserver([&](engine::TouchPhase phase, int, const engine::Vec2& point) {
-        if (phase == engine::TouchPhase::Began) clicks.push_back(director.convertWindowToDesign(point));
+        if (phase == engine::TouchPhase::Began)
+            clicks.push_back(director.convertWindowToDesign(point));
     });
     // As the game fixes its design: no border at launch, bars after.
     director.setDesignResolutionSize(960, 640, engine::ResolutionPolicy::NoBorder);
@@ -359,8 +360,8 @@ std::vector<Button> playButtons() {
         buttons.push_back(
             {opens ? "menu (opens)" : "menu (closes)",
              [topBar]() -> engine::Node* { return topBar() ? topBar()->getMenuButton() : nullptr; },
-             [topBar, wasOpen] { *wasOpen = topBar() && topBar()->isOpen(); },
-             heldAsTheOnlyItem, [topBar, wasOpen, opens]() -> std::string {
+             [topBar, wasOpen] { *wasOpen = topBar() && topBar()->isOpen(); }, heldAsTheOnlyItem,
+             [topBar, wasOpen, opens]() -> std::string {
                  if (!topBar()) return "the screen changed";
                  if (*wasOpen == opens) return "the drop-down was already in that state";
                  return topBar()->isOpen() == opens ? "" : "the drop-down did not toggle";
@@ -377,7 +378,8 @@ std::vector<Button> playButtons() {
                            OZTopPopup* popup = OZTopPopup::sharedPopup();
                            while (popup->isBusy()) popup->close(0);
                        },
-                       heldAsTheOnlyItem, []() -> std::string {
+                       heldAsTheOnlyItem,
+                       []() -> std::string {
                            if (!findNode<GameScene>(runningScene())) return "the screen changed";
                            // The desktop has no offer wall and says so.
                            const OZTopPopup* popup = OZTopPopup::sharedPopup();
@@ -389,37 +391,40 @@ std::vector<Button> playButtons() {
                                       : "no offer wall was asked for";
                        }});
     for (MagicType type = kMagicLightning; type <= kMagicIce; ++type) {
-        buttons.push_back(
-            {"item " + std::to_string(type),
-             [items, type]() -> engine::Node* { return items() ? items()->getButton(type) : nullptr; },
-             [type, magicCount] {
-                 // An empty button ignores taps: give the player one.
-                 DataEnvironment* data = DataEnvironment::sharedData();
-                 if (data->getCurMagicCount(type) <= 0) data->setCurMagicCount(1, type);
-                 *magicCount = data->getCurMagicCount(type);
-             },
-             [items, type](engine::Node*) -> std::string {
-                 if (!selectedItems().empty()) return "a menu item took the press";
-                 return items()->isDragging() && items()->getSelected() == type
-                            ? ""
-                            : "the item bar did not take the press";
-             },
-             [items, type, magicCount]() -> std::string {
-                 if (!items()) return "the screen changed";
-                 if (items()->isDragging()) return "still dragging after the release";
-                 const int count = DataEnvironment::sharedData()->getCurMagicCount(type);
-                 return count == *magicCount ? "" : "a tap on the bar used the item";
-             }});
+        buttons.push_back({"item " + std::to_string(type),
+                           [items, type]() -> engine::Node* {
+                               return items() ? items()->getButton(type) : nullptr;
+                           },
+                           [type, magicCount] {
+                               // An empty button ignores taps: give the player one.
+                               DataEnvironment* data = DataEnvironment::sharedData();
+                               if (data->getCurMagicCount(type) <= 0)
+                                   data->setCurMagicCount(1, type);
+                               *magicCount = data->getCurMagicCount(type);
+                           },
+                           [items, type](engine::Node*) -> std::string {
+                               if (!selectedItems().empty()) return "a menu item took the press";
+                               return items()->isDragging() && items()->getSelected() == type
+                                          ? ""
+                                          : "the item bar did not take the press";
+                           },
+                           [items, type, magicCount]() -> std::string {
+                               if (!items()) return "the screen changed";
+                               if (items()->isDragging()) return "still dragging after the release";
+                               const int count =
+                                   DataEnvironment::sharedData()->getCurMagicCount(type);
+                               return count == *magicCount ? "" : "a tap on the bar used the item";
+                           }});
     }
     for (const size_t index : {size_t(1), size_t(0)}) {
-        buttons.push_back({index == 1 ? "cannon +" : "cannon -",
-                           [index] { return cannonButton(index); },
-                           [gun] { *gun = DataEnvironment::sharedData()->getCurGunType(); },
-                           heldAsTheOnlyItem, [gun]() -> std::string {
-                               return DataEnvironment::sharedData()->getCurGunType() == *gun
-                                          ? "the cannon did not change"
-                                          : "";
-                           }});
+        buttons.push_back(
+            {index == 1 ? "cannon +" : "cannon -", [index] { return cannonButton(index); },
+             [gun] { *gun = DataEnvironment::sharedData()->getCurGunType(); }, heldAsTheOnlyItem,
+             [gun]() -> std::string {
+                 return DataEnvironment::sharedData()->getCurGunType() == *gun
+                            ? "the cannon did not change"
+                            : "";
+             }});
     }
     return buttons;
 }
@@ -466,8 +471,8 @@ TEST(WindowResize, EveryButtonOfAMenuAndOfPlayTakesClicksAtEveryWindowShape) {
             t, 60.0, playIsReady,
             [&](double ready) {
                 reachedPlay = true;
-                const double end = clickEveryButtonAtEveryShape(drive, shell, ready + 0.5,
-                                                                playButtons(), failures, playShapes);
+                const double end = clickEveryButtonAtEveryShape(
+                    drive, shell, ready + 0.5, playButtons(), failures, playShapes);
                 drive.at(end, [&] { drive.quit(); });
             },
             [&] { drive.quit(); });

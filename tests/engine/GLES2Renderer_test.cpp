@@ -256,8 +256,9 @@ TEST_F(GLES2RendererTest, ReadsBackRectanglesLikeTheSoftwareRenderer) {
     sprite->setPosition(kW / 2.0f, kH / 2.0f);
     drawWith(*_software, sprite.get());
     drawWith(*_gles, sprite.get());
-    for (const Rect& r : {Rect(10, 20, 30, 15), Rect(-5, -5, 20, 20), Rect(kW - 10, kH - 10, 30, 30),
-                          Rect(kW + 5, 0, 10, 10), Rect(0, 0, 0, 5)}) {
+    for (const Rect& r :
+         {Rect(10, 20, 30, 15), Rect(-5, -5, 20, 20), Rect(kW - 10, kH - 10, 30, 30),
+          Rect(kW + 5, 0, 10, 10), Rect(0, 0, 0, 5)}) {
         std::vector<uint8_t> soft, gl;
         ASSERT_TRUE(_software->readPixels(r, soft));
         ASSERT_TRUE(_gles->readPixels(r, gl));

@@ -1,18 +1,16 @@
 #include "engine/Label.h"
 
 #include <gtest/gtest.h>
-
-#include <cstdlib>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 #include "SceneTestSupport.h"
 #include "engine/FileUtils.h"

@@ -2,8 +2,6 @@
 
 #include "engine/MenuItemImage.h"
 
-#include "engine/Label.h"
-
 #include <gtest/gtest.h>
 
 #include "RenderTestSupport.h"
@@ -68,7 +66,6 @@ TEST_F(MenuItemImageTest, FromFrameNamesAndMissingNormalPicture) {
     ASSERT_NE(item, nullptr);
     EXPECT_EQ(item->getContentSize(), Size(4, 4));
     EXPECT_EQ(item->getDisabledImage(), nullptr);
-
 }
 
 TEST_F(MenuItemImageTest, AMissingPictureGivesALabelledPlateThatStillWorks) {
@@ -90,8 +87,8 @@ TEST_F(MenuItemImageTest, AMissingPictureGivesALabelledPlateThatStillWorks) {
         item->activate();
     }
     EXPECT_EQ(pressed, 2);
-    const auto* caption = dynamic_cast<const engine::Label*>(
-        fromFile->getNormalImage()->getChildren().front());
+    const auto* caption =
+        dynamic_cast<const engine::Label*>(fromFile->getNormalImage()->getChildren().front());
     ASSERT_NE(caption, nullptr);
     EXPECT_EQ(caption->getString(), "btn start");
     EXPECT_EQ(log.count("MenuItemImage: picture 'ui/btn_start.png' unavailable"), 1u);

@@ -154,7 +154,9 @@ INSTANTIATE_TEST_SUITE_P(
                 "not a plist"},
         BadFile{"emptyplist", "<plist version=\"1.0\"></plist>", "not a plist"},
         BadFile{"unknowntop", "<plist><number>4</number></plist>", "not a plist"}),
-    [](const ::testing::TestParamInfo<BadFile>& testInfo) { return std::string(testInfo.param.label); });
+    [](const ::testing::TestParamInfo<BadFile>& testInfo) {
+        return std::string(testInfo.param.label);
+    });
 
 TEST(PlistTest, TopLevelThatIsNotADictGivesAnEmptyDictionary) {
     const std::string path = writeScratch("plist-array", "list.plist",

@@ -97,7 +97,8 @@ std::string encode(int width, int height, const Encoding& e, unsigned seed) {
     png_set_write_fn(
         png, &out,
         [](png_structp p, png_bytep data, png_size_t size) {
-            static_cast<std::string*>(png_get_io_ptr(p))->append(reinterpret_cast<char*>(data), size);
+            static_cast<std::string*>(png_get_io_ptr(p))
+                ->append(reinterpret_cast<char*>(data), size);
         },
         nullptr);
     png_set_IHDR(png, info, width, height, e.depth, e.colour, e.interlace,
@@ -105,7 +106,8 @@ std::string encode(int width, int height, const Encoding& e, unsigned seed) {
     png_set_filter(png, PNG_FILTER_TYPE_BASE, e.filters);
     if (e.colour == PNG_COLOR_TYPE_PALETTE) {
         png_color palette[16];
-        for (int i = 0; i < 16; ++i) palette[i] = {png_byte(i * 16), png_byte(255 - i * 9), png_byte(i * 5)};
+        for (int i = 0; i < 16; ++i)
+            palette[i] = {png_byte(i * 16), png_byte(255 - i * 9), png_byte(i * 5)};
         png_set_PLTE(png, info, palette, 16);
     }
     if (e.gamma) png_set_gAMA(png, info, 1.0);
@@ -179,7 +181,8 @@ TEST(PngDecoding, EveryRowFilterAndEveryKindOfFileMatchesLibpng) {
         {"rgb_sub", {PNG_COLOR_TYPE_RGB, 8, PNG_INTERLACE_NONE, PNG_FILTER_SUB}},
         {"rgb_average", {PNG_COLOR_TYPE_RGB, 8, PNG_INTERLACE_NONE, PNG_FILTER_AVG}},
         {"rgb_paeth", {PNG_COLOR_TYPE_RGB, 8, PNG_INTERLACE_NONE, PNG_FILTER_PAETH}},
-        {"rgba_with_text", {PNG_COLOR_TYPE_RGBA, 8, PNG_INTERLACE_NONE, allFilters, false, false, true}},
+        {"rgba_with_text",
+         {PNG_COLOR_TYPE_RGBA, 8, PNG_INTERLACE_NONE, allFilters, false, false, true}},
         // Left to libpng:
         {"rgba_interlaced", {PNG_COLOR_TYPE_RGBA, 8, PNG_INTERLACE_ADAM7, allFilters}},
         {"rgba_16_bit", {PNG_COLOR_TYPE_RGBA, 16, PNG_INTERLACE_NONE, allFilters}},
@@ -194,8 +197,8 @@ TEST(PngDecoding, EveryRowFilterAndEveryKindOfFileMatchesLibpng) {
     unsigned seed = 1;
     for (const Case& c : cases) {
         for (const auto& size : sizes) {
-            const std::string label = std::string(c.name) + "_" + std::to_string(size[0]) + "x" +
-                                      std::to_string(size[1]);
+            const std::string label =
+                std::string(c.name) + "_" + std::to_string(size[0]) + "x" + std::to_string(size[1]);
             const std::string path = dir + "/" + label + ".png";
             writeFile(path, encode(size[0], size[1], c.encoding, seed++));
             expectSameAsLibpng(path, label);
@@ -205,7 +208,8 @@ TEST(PngDecoding, EveryRowFilterAndEveryKindOfFileMatchesLibpng) {
 
 TEST(PngDecoding, BrokenFilesAreRefusedByBothLoaders) {
     const std::string dir = coral::test::makeScratchDir("png_broken");
-    const std::string good = encode(40, 30, {PNG_COLOR_TYPE_RGBA, 8, PNG_INTERLACE_NONE, PNG_ALL_FILTERS}, 7);
+    const std::string good =
+        encode(40, 30, {PNG_COLOR_TYPE_RGBA, 8, PNG_INTERLACE_NONE, PNG_ALL_FILTERS}, 7);
     ASSERT_FALSE(good.empty());
     const size_t data = good.find("IDAT");
     ASSERT_NE(data, std::string::npos);

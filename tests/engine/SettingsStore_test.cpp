@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <vector>
 #include <utility>
+#include <vector>
 
 #include "engine/Clock.h"
 #include "engine/FileUtils.h"

@@ -32,8 +32,8 @@ void drawQuad(Renderer& renderer, Texture2D* texture, Vec2 centre, Vec2 half, fl
               Color4B color, BlendMode blend, bool transposed = false) {
     const float a = degrees * kPi / 180.0f;
     const float c = std::cos(a), s = std::sin(a);
-    const Vec2 offsets[4] = {{-half.x, half.y}, {half.x, half.y}, {-half.x, -half.y},
-                             {half.x, -half.y}};
+    const Vec2 offsets[4] = {
+        {-half.x, half.y}, {half.x, half.y}, {-half.x, -half.y}, {half.x, -half.y}};
     const Vec2 uv[4] = {{0, 1}, {1, 1}, {0, 0}, {1, 0}};
     const Vec2 turned[4] = {{1, 1}, {1, 0}, {0, 1}, {0, 0}};
     Vertex v[4];
@@ -105,7 +105,8 @@ TEST_F(SoftwareRendererTest, DrawsTheSamePixelsAsSDLsSoftwareRenderer) {
     ASSERT_TRUE(sdl && ours);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        for (Renderer* r : {static_cast<Renderer*>(sdl.get()), static_cast<Renderer*>(ours.get())}) {
+        for (Renderer* r :
+             {static_cast<Renderer*>(sdl.get()), static_cast<Renderer*>(ours.get())}) {
             r->beginFrame(kBackground);
             c.draw(*r);
             r->endFrame();

@@ -130,7 +130,9 @@ TEST_P(SheetFormatTest, LoadsFramesThatDrawLikeTheOriginalPictures) {
 
 INSTANTIATE_TEST_SUITE_P(Formats, SheetFormatTest,
                          ::testing::Values("sheet_v2.plist", "sheet_v3.plist"),
-                         [](const auto& testInfo) { return std::string(testInfo.param).substr(6, 2); });
+                         [](const auto& testInfo) {
+                             return std::string(testInfo.param).substr(6, 2);
+                         });
 
 TEST_F(SpriteFrameCacheTest, AliasesSharedPictureAndRemovalBySheet) {
     ASSERT_TRUE(cache().addSpriteFramesWithFile(_dir + "/sheet_v3.plist"));

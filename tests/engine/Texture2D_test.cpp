@@ -125,8 +125,9 @@ TEST_F(Texture2DTest, ASoftwareRendererDropsTheCopyAndAnotherStillDrawsThePictur
 // The size from the header must be the decoder's, for the formats the game
 // ships; anything else is refused rather than guessed.
 TEST_F(Texture2DTest, HeaderSizesMatchTheDecodedPictures) {
-    for (const std::string& path : {_path, resourceDir() + "/bj01.jpg",
-                                    resourceDir() + "/loading_bg.jpg", resourceDir() + "/fish01.png"}) {
+    for (const std::string& path :
+         {_path, resourceDir() + "/bj01.jpg", resourceDir() + "/loading_bg.jpg",
+          resourceDir() + "/fish01.png"}) {
         const std::optional<ImageData> image = loadImage(path);
         ASSERT_TRUE(image) << path;
         int w = 0, h = 0;

@@ -259,7 +259,9 @@ TEST_F(TextureCacheTest, HeadlessLoadsKeepOnlyMasksAndDecodeSynchronousOnesOnDem
         ASSERT_NE(async, nullptr);
         EXPECT_FALSE(async->holdsPixels());
         EXPECT_EQ(async->alphaAt(2, 4), 80);
-        EXPECT_EQ(sync->getRGBA(), makePixels(6, 4, [](int, int) { return Color4B{10, 20, 30, 40}; }));
+        EXPECT_EQ(sync->getRGBA(), makePixels(6, 4, [](int, int) {
+                      return Color4B{10, 20, 30, 40};
+                  }));
     }
     cache().removeAllTextures();
     Texture2D* windowed = cache().addImage("sync.png");

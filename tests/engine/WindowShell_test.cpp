@@ -463,11 +463,10 @@ TEST_F(WindowShellTest, RunLoopsUntilClosedWithClampedRealTime) {
 
 TEST(ShellOptionsTest, ParsesTheDesktopCommandLine) {
     std::string error;
-    const auto parsed =
-        engine::parseShellOptions({"--size", "1280x720", "--fullscreen", "--headless",
-                                   "--screenshot=/tmp/a.png", "--after", "2.5", "--renderer",
-                                   "gles2", "--data-dir", "/x"},
-                                  error);
+    const auto parsed = engine::parseShellOptions(
+        {"--size", "1280x720", "--fullscreen", "--headless", "--screenshot=/tmp/a.png", "--after",
+         "2.5", "--renderer", "gles2", "--data-dir", "/x"},
+        error);
     ASSERT_TRUE(parsed) << error;
     EXPECT_EQ(parsed->renderer, engine::RendererKind::GLES2);
     EXPECT_EQ(parsed->width, 1280);

@@ -60,7 +60,7 @@ TEST_F(Bezier, MatchesTheBernsteinSumInBetween) {
 // not move by a rounding step. Point counts 1 to 8; t over floats spread
 // through [0, 1] by their bits, plus the ends.
 TEST_F(Bezier, GivesTheVeryFloatsOfThePlainPowSum) {
-    const Vec2 curved[8] = {{0, 0},     {100, 400}, {200, -300}, {300, 500},
+    const Vec2 curved[8] = {{0, 0},      {100, 400}, {200, -300}, {300, 500},
                             {400, 0.1f}, {500, 100}, {-7.5f, 3},  {640, 960}};
     for (int count = 1; count <= 8; ++count) {
         engine::RefPtr<engine::Node> node = engine::Node::create();

@@ -5,10 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include <limits>
-
 #include <cmath>
-
+#include <limits>
 #include <string>
 #include <vector>
 

@@ -200,8 +200,7 @@ TEST_F(CombatSceneTest, TheShotThatFillsTheDialAndTheOneBeforeItBothResolveWithT
     shell->advance(0.1f, 0.05f);
     tap(640, 420);
     ASSERT_EQ(data()->getCurGunType(), kGunNone) << "the second shot fills the dial";
-    EXPECT_EQ(events.values(OZEVENT_COIN_COST, ozkey::kCoin),
-              (std::vector<std::string>{"1", "1"}));
+    EXPECT_EQ(events.values(OZEVENT_COIN_COST, ozkey::kCoin), (std::vector<std::string>{"1", "1"}));
 
     // Both nets are resolved during the swap with cannon 1's rate (0.27 ×
     // 0.95 for a kind-1 fish), not with a rate for no cannon at all.
@@ -266,15 +265,18 @@ TEST_P(MuzzleTest, ABulletLeavesTheRealMuzzleAndFliesWhereTheCannonPoints) {
 
 INSTANTIATE_TEST_SUITE_P(
     Sizes, MuzzleTest,
-    ::testing::Values(
-        MuzzleCase{"960x640, left and just above the pivot (y 43.6), below 50", {960, 640},
-                   {300, 47}},
-        MuzzleCase{"960x640, up right", {960, 640}, {800, 500}},
-        MuzzleCase{"1280x800, left and just below the pivot (y 58.2), above 50", {1280, 800},
-                   {300, 55}},
-        MuzzleCase{"1280x720, up left", {1280, 720}, {200, 600}},
-        MuzzleCase{"800x480, right, low", {800, 480}, {780, 60}}),
-    [](const ::testing::TestParamInfo<MuzzleCase>& testInfo) { return std::to_string(testInfo.index); });
+    ::testing::Values(MuzzleCase{"960x640, left and just above the pivot (y 43.6), below 50",
+                                 {960, 640},
+                                 {300, 47}},
+                      MuzzleCase{"960x640, up right", {960, 640}, {800, 500}},
+                      MuzzleCase{"1280x800, left and just below the pivot (y 58.2), above 50",
+                                 {1280, 800},
+                                 {300, 55}},
+                      MuzzleCase{"1280x720, up left", {1280, 720}, {200, 600}},
+                      MuzzleCase{"800x480, right, low", {800, 480}, {780, 60}}),
+    [](const ::testing::TestParamInfo<MuzzleCase>& testInfo) {
+        return std::to_string(testInfo.index);
+    });
 
 TEST_F(CombatSceneTest, TheBeamIsDrawnAndTestedAboutTheSamePivot) {
     useWindow({1280, 800});
@@ -385,8 +387,9 @@ TEST_P(ItemReportTest, OneItemReportsOnceAndItsGoldIsTheGoldCredited) {
         << c.what;
     const std::vector<std::string> kinds =
         kindsOf(events.values(OZEVENT_CATCH_FISH_BY_MAGIC_OR_LASTER, ozkey::kFishId).front());
-    const int caught = static_cast<int>(std::count_if(
-        fish.begin(), fish.end(), [](const engine::RefPtr<OZFishNode>& f) { return f->isCatch(); }));
+    const int caught = static_cast<int>(
+        std::count_if(fish.begin(), fish.end(),
+                      [](const engine::RefPtr<OZFishNode>& f) { return f->isCatch(); }));
     EXPECT_EQ(static_cast<int>(kinds.size()), caught) << c.what;
     EXPECT_GT(caught, 0) << c.what;
     if (c.type != kMagicIce) {
@@ -402,10 +405,11 @@ INSTANTIATE_TEST_SUITE_P(
     Items, ItemReportTest,
     ::testing::Values(ItemCase{"lightning", kMagicLightning, {{0, 0}, {-150, 0}, {150, 0}}},
                       ItemCase{"magic net", kMagicNet, {{0, 0}, {0, -150}, {0, 150}}},
-                      ItemCase{"ice",
-                               kMagicIce,
-                               {{0, 0}, {0, -150}, {0, 150}, {-150, 0}, {150, 0}}}),
-    [](const ::testing::TestParamInfo<ItemCase>& testInfo) { return std::to_string(testInfo.index); });
+                      ItemCase{
+                          "ice", kMagicIce, {{0, 0}, {0, -150}, {0, 150}, {-150, 0}, {150, 0}}}),
+    [](const ::testing::TestParamInfo<ItemCase>& testInfo) {
+        return std::to_string(testInfo.index);
+    });
 
 // Tasks that count laser shots and magic items see each one once.
 class ItemTasksTest : public CombatSceneTest {

@@ -125,9 +125,9 @@ TEST_F(DaojuTest, TheBarShowsThreeButtonsWithTheirCountsAtTheTopRightCorners) {
         // The frames are 68 × 62. The count's last digit sits at the corner:
         // "12" starts one digit step (14) to its left.
         const float lead = type == kMagicNet ? 14.0f : 0.0f;
-        EXPECT_EQ(view->getCountLayer(type)->getPosition(),
-                  engine::Vec2(button->getPositionX() + 1.5f * 34 - 10.5f - lead,
-                               1.5f * 31 - 10.5f));
+        EXPECT_EQ(
+            view->getCountLayer(type)->getPosition(),
+            engine::Vec2(button->getPositionX() + 1.5f * 34 - 10.5f - lead, 1.5f * 31 - 10.5f));
         EXPECT_EQ(onButton(type), button->getPosition() + kBar);
     }
     EXPECT_EQ(countDigits(kMagicLightning), (Digits{{"0003.png", 0}}));
@@ -278,12 +278,11 @@ TEST_F(DaojuTest, EachItemStartsCatchesAndFinishesUnderItsOwnNumberWhileAnotherR
     dragAndRelease(kMagicNet, {300, 300});
     step(2.0);
     EXPECT_EQ(owner.log, (std::vector<std::string>{
-                             "start 1 #1 @0",   "catch 1 #1 @5",   "start 3 #2 @6",
-                             "start 2 #3 @7",   "catch 1 #1 @10",  "catch 3 #2 @11",
-                             "catch 3 #2 @11",  "catch 3 #2 @11",  "catch 3 #2 @11",
-                             "catch 3 #2 @11",  "finish 3 #2 @11", "catch 2 #3 @12",
-                             "catch 1 #1 @15",  "finish 1 #1 @15", "catch 2 #3 @17",
-                             "catch 2 #3 @22",  "finish 2 #3 @22"}));
+                             "start 1 #1 @0", "catch 1 #1 @5", "start 3 #2 @6", "start 2 #3 @7",
+                             "catch 1 #1 @10", "catch 3 #2 @11", "catch 3 #2 @11", "catch 3 #2 @11",
+                             "catch 3 #2 @11", "catch 3 #2 @11", "finish 3 #2 @11",
+                             "catch 2 #3 @12", "catch 1 #1 @15", "finish 1 #1 @15",
+                             "catch 2 #3 @17", "catch 2 #3 @22", "finish 2 #3 @22"}));
     EXPECT_EQ(items->getRunningItem(), 0) << "outside the items' calls";
 }
 

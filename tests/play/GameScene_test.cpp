@@ -178,9 +178,8 @@ TEST_F(GameSceneTest, LeavingPlayReleasesItsSheetsAndComingBackDrawsThemTheSame)
     const size_t drawnAway = renderer->getTextureCount();
 
     // Frames of every play sheet, drawn on their own.
-    const char* shown[] = {"fish01_01.png",      "fish14_01.png", "fish17_01.png",
-                           "bullet01.png",       "gun_11.png",    "light_strike_1.png",
-                           "jg_pao1.png",        "0009.png"};
+    const char* shown[] = {"fish01_01.png", "fish14_01.png",      "fish17_01.png", "bullet01.png",
+                           "gun_11.png",    "light_strike_1.png", "jg_pao1.png",   "0009.png"};
     const auto drawShown = [&] {
         engine::RefPtr<engine::Node> row = engine::Node::create();
         float x = 100.0f;
@@ -242,8 +241,9 @@ TEST_F(GameSceneTest, AScreenPoppedOffPlayLeavesEveryPlaySheetInPlace) {
     shell->advance(0.1f);
     ASSERT_EQ(playScene(), scene);
     for (size_t i = 0; i < loaded.size(); ++i) {
-        EXPECT_EQ(engine::TextureCache::getInstance().getTextureForKey(GameScene::textureFiles()[i]),
-                  loaded[i])
+        EXPECT_EQ(
+            engine::TextureCache::getInstance().getTextureForKey(GameScene::textureFiles()[i]),
+            loaded[i])
             << GameScene::textureFiles()[i];
     }
     for (const char* name : {"fish17_01.png", "light_strike_1.png", "jg_pao1.png"}) {
@@ -1013,7 +1013,8 @@ TEST_F(GameSceneTest, ControllersThatOutliveThePlaySceneDoNotCallIt) {
     bar->onShopping();
     data()->setNotTouchMainLayer(true);
     items->releaseMagic(kMagicNet, Vec2(kSeaX, kSeaY));
-    EXPECT_FALSE(data()->isNotTouchMainLayer()) << "with nobody to catch, the drag's block is lifted";
+    EXPECT_FALSE(data()->isNotTouchMainLayer())
+        << "with nobody to catch, the drag's block is lifted";
 }
 
 TEST_F(GameSceneTest, TheBackKeyLeavesForTheFisherySelection) {

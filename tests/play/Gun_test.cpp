@@ -252,7 +252,9 @@ INSTANTIATE_TEST_SUITE_P(
                       BeamCase{"tilted right, on the line", 30, {580, 50 + 173.205f}, 60, true},
                       BeamCase{"tilted right, fish on the left", 30, {380, 223}, 60, false},
                       BeamCase{"tilted left, on the line", -45, {380, 150}, 60, true}),
-    [](const ::testing::TestParamInfo<BeamCase>& testInfo) { return std::to_string(testInfo.index); });
+    [](const ::testing::TestParamInfo<BeamCase>& testInfo) {
+        return std::to_string(testInfo.index);
+    });
 
 }  // namespace
 

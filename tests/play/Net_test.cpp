@@ -106,7 +106,11 @@ INSTANTIATE_TEST_SUITE_P(
                 0,
                 1,
                 {480, reach(1) + 50}},
-        EndCase{"straight below: the cannon points down", kPivot, {480, 10}, -179.994f, 1,
+        EndCase{"straight below: the cannon points down",
+                kPivot,
+                {480, 10},
+                -179.994f,
+                1,
                 {480, 50 - reach(1)}},
         EndCase{"a low pivot: up left from just above it, below y 50",
                 kLowPivot,
@@ -120,7 +124,9 @@ INSTANTIATE_TEST_SUITE_P(
                 -135,
                 1,
                 {640 - reach(1) * kDiag, 58.2f - reach(1) * kDiag}}),
-    [](const ::testing::TestParamInfo<EndCase>& testInfo) { return std::to_string(testInfo.index); });
+    [](const ::testing::TestParamInfo<EndCase>& testInfo) {
+        return std::to_string(testInfo.index);
+    });
 
 TEST_F(NetTest, ABulletFliesItsReachThenBecomesANetThatPulsesAndGoes) {
     nets->addBullet(3, {480, 400}, 0);

@@ -285,8 +285,8 @@ TEST_F(HelpControlsPageTest, ShowsTheTitleAndEveryControlLineFromTheTextTable) {
     std::vector<std::string> split;
     for (std::string line; std::getline(lines, line);) split.push_back(line);
     for (const char* control :
-         {"A, D", "Space", "Q / E", "1, 2, 3", "Tab", "Enter", "Esc", "F1", "F11", "F12", "Stick or d-pad",
-          "A: fire", "LB, RB", "X, Y, B", "Start", "Back: back", "B backs out"}) {
+         {"A, D", "Space", "Q / E", "1, 2, 3", "Tab", "Enter", "Esc", "F1", "F11", "F12",
+          "Stick or d-pad", "A: fire", "LB, RB", "X, Y, B", "Start", "Back: back", "B backs out"}) {
         bool onALine = false;
         for (const std::string& line : split) onALine |= line.find(control) != std::string::npos;
         EXPECT_TRUE(onALine) << control;

@@ -132,8 +132,8 @@ TEST_F(MainSceneTest, TheRewardIsShownOncePerDayEvenWhenTheClockGoesBack) {
         int expectedTag;
     };
     const Visit visits[] = {
-        {10, false, kSceneTagLoginReward}, {10, true, kSceneTagFisherySelect},
-        {11, false, kSceneTagLoginReward}, {10, false, kSceneTagFisherySelect},
+        {10, false, kSceneTagLoginReward},   {10, true, kSceneTagFisherySelect},
+        {11, false, kSceneTagLoginReward},   {10, false, kSceneTagFisherySelect},
         {11, false, kSceneTagFisherySelect}, {9, true, kSceneTagFisherySelect},
         {12, false, kSceneTagLoginReward},
     };

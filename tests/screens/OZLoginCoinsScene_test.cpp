@@ -126,8 +126,8 @@ TEST_F(LoginCoinsTest, TheRunOfDaysGoesOnPast2038) {
         int year, month, day;
         int expectedIndex;
     };
-    const Day days[] = {{2038, 1, 17, 0}, {2038, 1, 18, 1}, {2038, 1, 19, 2}, {2038, 1, 20, 3},
-                        {2039, 6, 1, 0},  {2039, 6, 2, 1}};
+    const Day days[] = {{2038, 1, 17, 0}, {2038, 1, 18, 1}, {2038, 1, 19, 2},
+                        {2038, 1, 20, 3}, {2039, 6, 1, 0},  {2039, 6, 2, 1}};
     for (const Day& d : days) {
         engine::Clock::setFixedLocal(d.year, d.month, d.day, 15);
         const int before = gold();
@@ -168,16 +168,19 @@ TEST_P(LoginCoinsStoredTest, CountsAgainstTheStoredDay) {
     EXPECT_EQ(view->getRewardGold(), c.pays ? BalanceTables::getGoldLogin(c.expectedIndex) : 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, LoginCoinsStoredTest,
-    ::testing::Values(StoredCase{"FirstRunEver", 99, 0, 0}, StoredCase{"Yesterday", 1, 3, 4},
-                      StoredCase{"YesterdayAfterTheLastBox", 1, 5, 0},
-                      StoredCase{"OneDayMissed", 2, 3, 0}, StoredCase{"ManyDaysMissed", 30, 4, 0},
-                      StoredCase{"SameDayAgain", 0, 3, 3, false},
-                      StoredCase{"ClockSetBack", -2, 2, 2, false},
-                      StoredCase{"DamagedIndexStartsANewRun", 1, 9, 1},
-                      StoredCase{"NegativeIndexStartsANewRun", 1, -4, 1}),
-    [](const ::testing::TestParamInfo<StoredCase>& testInfo) { return std::string(testInfo.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, LoginCoinsStoredTest,
+                         ::testing::Values(StoredCase{"FirstRunEver", 99, 0, 0},
+                                           StoredCase{"Yesterday", 1, 3, 4},
+                                           StoredCase{"YesterdayAfterTheLastBox", 1, 5, 0},
+                                           StoredCase{"OneDayMissed", 2, 3, 0},
+                                           StoredCase{"ManyDaysMissed", 30, 4, 0},
+                                           StoredCase{"SameDayAgain", 0, 3, 3, false},
+                                           StoredCase{"ClockSetBack", -2, 2, 2, false},
+                                           StoredCase{"DamagedIndexStartsANewRun", 1, 9, 1},
+                                           StoredCase{"NegativeIndexStartsANewRun", 1, -4, 1}),
+                         [](const ::testing::TestParamInfo<StoredCase>& testInfo) {
+                             return std::string(testInfo.param.name);
+                         });
 
 class LoginCoinsLayoutTest : public LoginCoinsTest,
                              public ::testing::WithParamInterface<engine::Size> {

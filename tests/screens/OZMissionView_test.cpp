@@ -202,7 +202,9 @@ INSTANTIATE_TEST_SUITE_P(Tasks, MissionCardTest,
                                            CardCase{"1", "Minnow Rush", false, true},
                                            CardCase{"2", "Spend 100 gold.", false, false},
                                            CardCase{"4", "Marathon", false, false}),
-                         [](const auto& testInfo) { return std::string("Task") + testInfo.param.tid; });
+                         [](const auto& testInfo) {
+                             return std::string("Task") + testInfo.param.tid;
+                         });
 
 /// Sets a condition's count so far in the task data, as the conditions write it.
 void setProgress(const std::string& tcid, const char* value, const char* finished = "0") {
@@ -218,8 +220,8 @@ void setProgress(const std::string& tcid, const char* value, const char* finishe
 
 TEST_F(MissionScreenTest, CardsShowGoalProgressAndRewardFromTheTaskData) {
     setProgress("6", "37");
-    setProgress("4", "250");      // counted past the target: shows the target
-    setProgress("2", "5", "1");   // finished: its whole target
+    setProgress("4", "250");     // counted past the target: shows the target
+    setProgress("2", "5", "1");  // finished: its whole target
     open();
     struct Expected {
         const char* tid;
@@ -233,8 +235,8 @@ TEST_F(MissionScreenTest, CardsShowGoalProgressAndRewardFromTheTaskData) {
              Expected{"4", "Marathon", "Play for 2 minutes.", "100/100", "Reward: 20 gold"},
              Expected{"2", "Spend 100 gold.", "", "100/100", "Reward: 20 gold"},
              Expected{"0", "Clown Catcher", "Catch 3 clownfish.", "100/100", "Reward: 50 gold"},
-             Expected{"1", "Minnow Rush", "Catch 2 minnows in 90 seconds!",
-                      "0/2", "Reward: 30 gold"},
+             Expected{"1", "Minnow Rush", "Catch 2 minnows in 90 seconds!", "0/2",
+                      "Reward: 30 gold"},
          }) {
         SCOPED_TRACE(e.tid);
         OZMissionCell* cell = card(e.tid);
@@ -247,7 +249,8 @@ TEST_F(MissionScreenTest, CardsShowGoalProgressAndRewardFromTheTaskData) {
         const std::vector<engine::Label*> lines{cell->getTextLabel(), cell->getGoalLabel(),
                                                 cell->getProgressLabel(), cell->getRewardLabel()};
         for (size_t i = 1; i < lines.size(); ++i) {
-            EXPECT_LE(lines[i]->getBoundingBox().getMaxY(), lines[i - 1]->getBoundingBox().getMinY());
+            EXPECT_LE(lines[i]->getBoundingBox().getMaxY(),
+                      lines[i - 1]->getBoundingBox().getMinY());
         }
         for (engine::Label* label : lines) {
             const engine::Rect box = label->getBoundingBox();
@@ -256,7 +259,8 @@ TEST_F(MissionScreenTest, CardsShowGoalProgressAndRewardFromTheTaskData) {
             EXPECT_LE(label->getTextRect().size.height, label->getDimensions().height + 1);
         }
         // The progress line stops short of the done mark or start button.
-        if (engine::Node* corner = cell->getDoneMark() ? static_cast<engine::Node*>(cell->getDoneMark())
+        if (engine::Node* corner = cell->getDoneMark()
+                                       ? static_cast<engine::Node*>(cell->getDoneMark())
                                    : cell->getStartMenu() ? cell->getStartMenu()->getChildren()[0]
                                                           : nullptr) {
             const engine::Rect mark = corner->getBoundingBox();

@@ -116,8 +116,8 @@ TEST_F(SeeChooseTest, EveryArrowTapInsideOneFrameCounts) {
         const char* taps;  // R right, L left, all between the same two frames
         int page;
     };
-    for (const Case& c : {Case{"RR", -2}, Case{"RRR", -3}, Case{"RRRR", -3}, Case{"RRL", -1},
-                          Case{"RRRLL", -1}}) {
+    for (const Case& c :
+         {Case{"RR", -2}, Case{"RRR", -3}, Case{"RRRR", -3}, Case{"RRL", -1}, Case{"RRRLL", -1}}) {
         SCOPED_TRACE(c.taps);
         OZSeeChooseView* view = openSelection();
         ASSERT_NE(view, nullptr);
@@ -166,20 +166,22 @@ TEST_P(SeeChooseDragTest, ReleaseSnapsToAPage) {
 const engine::Size kSmall{960, 640};
 const engine::Size kWide{1280, 720};  // s = 4/3: the page width is not a whole number
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, SeeChooseDragTest,
-    ::testing::Values(DragCase{"FourTenthsReturns", kSmall, 0, 0.4f, 0},
-                      DragCase{"SixTenthsMovesOn", kSmall, 0, 0.6f, 1},
-                      DragCase{"ExactlyHalfReturns", kSmall, 0, 0.5f, 0},
-                      DragCase{"BackFourTenthsReturns", kSmall, 2, -0.4f, 2},
-                      DragCase{"BackSixTenthsMovesBack", kSmall, 2, -0.6f, 1},
-                      DragCase{"PastTheFirstStopsAtIt", kSmall, 0, -0.8f, 0},
-                      DragCase{"PastTheLastStopsAtIt", kSmall, 3, 0.9f, 3},
-                      DragCase{"TwoPagesInOneDrag", kSmall, 0, 2.3f, 2},
-                      DragCase{"WideSixTenths", kWide, 1, 0.6f, 2},
-                      DragCase{"WideFourTenthsOnLastButOne", kWide, 2, 0.4f, 2},
-                      DragCase{"WideToTheEnd", kWide, 2, 0.7f, 3}),
-    [](const ::testing::TestParamInfo<DragCase>& testInfo) { return std::string(testInfo.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, SeeChooseDragTest,
+                         ::testing::Values(DragCase{"FourTenthsReturns", kSmall, 0, 0.4f, 0},
+                                           DragCase{"SixTenthsMovesOn", kSmall, 0, 0.6f, 1},
+                                           DragCase{"ExactlyHalfReturns", kSmall, 0, 0.5f, 0},
+                                           DragCase{"BackFourTenthsReturns", kSmall, 2, -0.4f, 2},
+                                           DragCase{"BackSixTenthsMovesBack", kSmall, 2, -0.6f, 1},
+                                           DragCase{"PastTheFirstStopsAtIt", kSmall, 0, -0.8f, 0},
+                                           DragCase{"PastTheLastStopsAtIt", kSmall, 3, 0.9f, 3},
+                                           DragCase{"TwoPagesInOneDrag", kSmall, 0, 2.3f, 2},
+                                           DragCase{"WideSixTenths", kWide, 1, 0.6f, 2},
+                                           DragCase{"WideFourTenthsOnLastButOne", kWide, 2, 0.4f,
+                                                    2},
+                                           DragCase{"WideToTheEnd", kWide, 2, 0.7f, 3}),
+                         [](const ::testing::TestParamInfo<DragCase>& testInfo) {
+                             return std::string(testInfo.param.name);
+                         });
 
 TEST_F(SeeChooseTest, DragBeyondTheEndsDoesNotBounce) {
     OZSeeChooseView* view = openSelection();

@@ -25,10 +25,11 @@
 #include "engine/Clock.h"
 #include "engine/Director.h"
 #include "engine/EglPbuffer.h"
+#include "engine/GLES2Renderer.h"
 #include "engine/HeadlessShell.h"
+#include "engine/Image.h"
 #include "engine/Layer.h"
 #include "engine/RecordingAudioBackend.h"
-#include "engine/GLES2Renderer.h"
 #include "engine/SDLRenderer.h"
 #include "engine/Scene.h"
 #include "engine/SceneTestSupport.h"
@@ -37,7 +38,6 @@
 #include "support/PixelAgreement.h"
 #include "support/TestPaths.h"
 #include "support/Thumbnail.h"
-#include "engine/Image.h"
 
 namespace coral::test {
 

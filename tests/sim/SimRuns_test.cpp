@@ -78,8 +78,9 @@ TEST(SimRuns, AFixedCannonCostsItsCannonTimesTheFisheryRatePerShot) {
 
 TEST(SimRuns, CatchesPayTheGoldOfTheFishTable) {
     // Level 30 is far from the next level, so no level award joins the catches.
-    const RunRecord run = playOne("sim-catch-gold", "--bot fixed --hours 0.05 --gold 1000000 "
-                                                    "--level 30 --cannon 1");
+    const RunRecord run = playOne("sim-catch-gold",
+                                  "--bot fixed --hours 0.05 --gold 1000000 "
+                                  "--level 30 --cannon 1");
     ASSERT_FALSE(run.samples.empty());
     for (const RunSample& s : run.samples) {
         long tableGold = 0;
@@ -161,7 +162,8 @@ TEST(SimRuns, TwoShardsTogetherEqualTheUnshardedSweep) {
     const std::string summary = readFile(fs::path(whole) / "summary.csv");
     EXPECT_NE(summary.find("3,cheapest,gold_per_hour,2,2,"), std::string::npos) << summary;
     EXPECT_EQ(summary, readFile(fs::path(split) / "summary.csv"));
-    for (const char* file : {"index.html", "charts/gold-fishery1.png", "charts/level-fishery3.png"}) {
+    for (const char* file :
+         {"index.html", "charts/gold-fishery1.png", "charts/level-fishery3.png"}) {
         EXPECT_TRUE(fs::is_regular_file(fs::path(split) / file)) << file;
     }
 }

@@ -1,11 +1,12 @@
 // Mean, spread and percentiles of the summary, and the run file's round trip.
 
+#include "Summary.h"
+
 #include <gtest/gtest.h>
 
 #include <sstream>
 
 #include "RunRecord.h"
-#include "Summary.h"
 
 namespace {
 

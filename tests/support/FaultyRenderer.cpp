@@ -27,8 +27,8 @@ std::string describe(DrawingFault fault, float shift) {
         case DrawingFault::AdditiveBlend:
             return "alpha blending done additively";
         case DrawingFault::ShiftedLayer:
-            return "everything over the backdrop moved " +
-                   std::to_string(static_cast<int>(shift)) + " px";
+            return "everything over the backdrop moved " + std::to_string(static_cast<int>(shift)) +
+                   " px";
         case DrawingFault::VertexColourLost:
             return "vertex colours ignored";
     }
@@ -95,7 +95,8 @@ void FaultyRenderer::endFrame() {
         }
         for (engine::Vertex& v : call.vertices) {
             if (_fault == DrawingFault::ShiftedLayer && !first) v.position.x += _shift;
-            if (_fault == DrawingFault::VertexColourLost) v.color = engine::Color4B{255, 255, 255, 255};
+            if (_fault == DrawingFault::VertexColourLost)
+                v.color = engine::Color4B{255, 255, 255, 255};
         }
         first = false;
         _target.drawTriangles(call.texture, call.vertices.data(),

@@ -32,9 +32,8 @@ class FaultyRenderer final : public engine::Renderer {
     engine::Size getOutputSize() const override { return _target.getOutputSize(); }
     void beginFrame(const engine::Color4B& clearColor) override;
     void endFrame() override;
-    void drawTriangles(engine::Texture2D* texture, const engine::Vertex* vertices,
-                       int vertexCount, const int* indices, int indexCount,
-                       engine::BlendMode blend) override;
+    void drawTriangles(engine::Texture2D* texture, const engine::Vertex* vertices, int vertexCount,
+                       const int* indices, int indexCount, engine::BlendMode blend) override;
     void pushClip(const engine::Rect& outputRect) override;
     void popClip() override;
     bool readPixels(const engine::Rect& outputRect, std::vector<uint8_t>& rgba) override {

@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-
 namespace coral::test {
 
 namespace {
@@ -43,7 +42,8 @@ Span neighbourhoodSpan(const std::vector<uint8_t>& rgba, int width, int height, 
         for (int x = 0; x < width; ++x) {
             for (int n = std::max(0, y - radius); n <= std::min(height - 1, y + radius); ++n) {
                 for (size_t c = 0; c < 4; ++c) {
-                    span.low[at(x, y) + c] = std::min(span.low[at(x, y) + c], rows.low[at(x, n) + c]);
+                    span.low[at(x, y) + c] =
+                        std::min(span.low[at(x, y) + c], rows.low[at(x, n) + c]);
                     span.high[at(x, y) + c] =
                         std::max(span.high[at(x, y) + c], rows.high[at(x, n) + c]);
                 }

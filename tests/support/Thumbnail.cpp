@@ -87,8 +87,8 @@ std::string matchReferenceThumbnail(const std::string& name, const engine::Image
     }
     const ThumbnailDifference d = compareThumbnails(thumb, *expected);
     if (d.meanDelta <= kMaxMeanDelta && d.farShare <= kMaxFarShare) return {};
-    return name + " differs from " + reference + ": mean difference " + std::to_string(d.meanDelta) +
-           " (at most " + std::to_string(kMaxMeanDelta) + "), " +
+    return name + " differs from " + reference + ": mean difference " +
+           std::to_string(d.meanDelta) + " (at most " + std::to_string(kMaxMeanDelta) + "), " +
            std::to_string(d.farShare * 100.0) + "% of pixels far off (at most " +
            std::to_string(kMaxFarShare * 100.0) + "%)";
 }

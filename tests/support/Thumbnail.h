@@ -21,8 +21,8 @@ inline constexpr int kThumbnailHeight = 64;
 engine::ImageData makeThumbnail(const engine::ImageData& frame);
 
 struct ThumbnailDifference {
-    double meanDelta = 0.0;   // mean absolute channel difference, 0..255
-    double farShare = 0.0;    // share of pixels with a channel off by more than 64
+    double meanDelta = 0.0;  // mean absolute channel difference, 0..255
+    double farShare = 0.0;   // share of pixels with a channel off by more than 64
 };
 ThumbnailDifference compareThumbnails(const engine::ImageData& a, const engine::ImageData& b);
 

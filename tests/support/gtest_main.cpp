@@ -6,11 +6,11 @@
 
 #include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
 #include "engine/EngineServices.h"
 #include "engine/SoftwareRenderer.h"
@@ -20,7 +20,9 @@
 // ThreadSanitizer's options (the suppressions for system libraries) for
 // every test program of that build, however it is started; TSAN_OPTIONS
 // still adds to them.
-extern "C" const char* __tsan_default_options() { return CORAL_TSAN_OPTIONS; }
+extern "C" const char* __tsan_default_options() {
+    return CORAL_TSAN_OPTIONS;
+}
 #endif
 
 namespace {
@@ -30,7 +32,8 @@ namespace {
 // never unloaded, the driver's own data keeps them reachable. A library
 // that is not installed is skipped.
 void keepGlDriversMapped() {
-    for (const char* library : {"libGLX_mesa.so.0", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"}) {
+    for (const char* library :
+         {"libGLX_mesa.so.0", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"}) {
         (void)dlopen(library, RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
     }
 }
@@ -44,8 +47,8 @@ int main(int argc, char** argv) {
     engine::EngineServices::Scope services;
 
     namespace fs = std::filesystem;
-    const fs::path dataDir = fs::temp_directory_path() /
-                             ("coral-test-" + std::to_string(::getpid()));
+    const fs::path dataDir =
+        fs::temp_directory_path() / ("coral-test-" + std::to_string(::getpid()));
     fs::create_directories(dataDir);
     setenv("ENGINE_SETTINGS_FILE", (dataDir / "settings.plist").c_str(), 1);
     setenv("SDL_VIDEODRIVER", "dummy", 0);

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <climits>
-
 #include <map>
 #include <string>
 
@@ -92,7 +91,6 @@ TEST_F(TaskDataModelTest, ACompletedTaskIsWrittenAtTheNextTick) {
     EXPECT_EQ(stored(taskKey::kCacheConditionState), "con00010");
     EXPECT_EQ(storedProgress(), (std::map<int, int>{{0, 0}, {1, 40}, {2, 0}, {3, 0}, {4, 0}}));
     EXPECT_FALSE(model()->isDirty());
-
 }
 
 TEST_F(TaskDataModelTest, TheFileFollowsWithinThirtySecondsOrAtTheNextSavePoint) {

@@ -137,9 +137,9 @@ TEST_F(ShippedTaskData, PurchasesCrossingGoldGoalsCompleteThemOnce) {
         std::vector<int> completes;  // tasks completed by it, in order
     };
     const Purchase purchases[] = {
-        {"com.fishing.glod4", 1, {15}},  // 300 + 3100: hold 3000
-        {"com.fishing.glod5", 1, {}},    // past 10,000
-        {"com.fishing.glod6", 28, {16}}, // past 1,000,000: hold 20000
+        {"com.fishing.glod4", 1, {15}},   // 300 + 3100: hold 3000
+        {"com.fishing.glod5", 1, {}},     // past 10,000
+        {"com.fishing.glod6", 28, {16}},  // past 1,000,000: hold 20000
         {"com.fishing.glod4", 1, {}},
     };
     const ValueMap& tasks = model()->getTaskConfig()->at("taskcfg").asMap();

@@ -8,7 +8,7 @@
 namespace engine {
 
 class Clock {
-public:
+  public:
     /// Seconds since the epoch, like time(nullptr), from the current source.
     static std::time_t now();
     /// Local broken-down time of now(), like localtime_r.

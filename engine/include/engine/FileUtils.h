@@ -11,7 +11,7 @@
 namespace engine {
 
 class FileUtils {
-public:
+  public:
     static FileUtils& getInstance();
 
     /// Resource folders searched in order for relative names (the first
@@ -50,7 +50,7 @@ public:
     /// while search paths are set, or a path inside one of them.
     bool isInResourceFolders(const std::string& name) const;
 
-private:
+  private:
     std::string lookUp(const std::string& name) const;
 
     std::vector<std::string> _searchPaths;

@@ -86,7 +86,7 @@ class GLES2Renderer final : public Renderer {
 
     int _width = 0;
     int _height = 0;
-    bool _ready = false;  // program and buffers exist in the current context
+    bool _ready = false;     // program and buffers exist in the current context
     bool _unusable = false;  // setting up failed (logged once) until contextLost
     unsigned _program = 0;
     unsigned _buffer = 0;

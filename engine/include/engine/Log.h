@@ -30,7 +30,7 @@ void logError(const char* format, ...) __attribute__((format(printf, 1, 2)));
 /// "[warning] ". Nests on one thread (the innermost capture gets the lines);
 /// not nestable across threads; meant for tests.
 class ScopedLogCapture {
-public:
+  public:
     ScopedLogCapture();
     ~ScopedLogCapture();
     ScopedLogCapture(const ScopedLogCapture&) = delete;
@@ -41,7 +41,7 @@ public:
     bool contains(const std::string& needle) const { return count(needle) > 0; }
     void clear();
 
-private:
+  private:
     friend struct LogCaptureAccess;
     mutable std::mutex _mutex;
     std::vector<std::string> _lines;

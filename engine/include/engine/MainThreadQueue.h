@@ -12,7 +12,7 @@
 namespace engine {
 
 class MainThreadQueue {
-public:
+  public:
     static MainThreadQueue& getInstance();
 
     /// Thread-safe.
@@ -34,7 +34,7 @@ public:
         return bound != std::thread::id() && std::this_thread::get_id() == bound;
     }
 
-private:
+  private:
     mutable std::mutex _mutex;
     std::vector<std::function<void()>> _work;
     // Atomic: a host may rebind from a new render thread while callbacks ask.

@@ -34,7 +34,7 @@ struct DrawContext {
 };
 
 class Node : public Ref {
-public:
+  public:
     static constexpr int kInvalidTag = -1;
 
     static Node* create() { return createObject<Node>(); }
@@ -188,7 +188,7 @@ public:
         return static_cast<uint8_t>((_opacity * context.parentOpacity + 127) / 255);
     }
 
-protected:
+  protected:
     void sortChildrenIfNeeded() const;
     void insertChild(Node* child, int zOrder);
 
@@ -210,7 +210,7 @@ protected:
     bool _running = false;
     bool _transitionFinished = false;  // onEnterTransitionDidFinish seen since onEnter
 
-private:
+  private:
     // Private so that every change goes through a setter, which marks the
     // kept transforms stale.
     Vec2 _position;

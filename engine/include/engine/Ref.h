@@ -21,7 +21,7 @@ struct WeakAccess;
 }  // namespace detail
 
 class Ref {
-public:
+  public:
     Ref(const Ref&) = delete;
     Ref& operator=(const Ref&) = delete;
     virtual ~Ref();
@@ -42,10 +42,10 @@ public:
     /// Objects made and not yet destroyed, in the whole process.
     static size_t liveCount();
 
-protected:
+  protected:
     Ref();
 
-private:
+  private:
     friend struct detail::WeakAccess;
     // The last reference is gone: expires the weak handles, then deletes.
     void destroy();
@@ -59,7 +59,7 @@ private:
 
 /// The deferred-release pool. Main thread only.
 class AutoreleasePool {
-public:
+  public:
     static AutoreleasePool& getInstance();
     void addObject(Ref* object);
     /// Releases every object added since the last drain. Objects autoreleased
@@ -68,7 +68,7 @@ public:
     bool contains(const Ref* object) const;
     size_t size() const { return _objects.size(); }
 
-private:
+  private:
     std::vector<Ref*> _objects;
 };
 
@@ -76,7 +76,7 @@ private:
 /// reset or destruction.
 template <class T>
 class RefPtr {
-public:
+  public:
     /// Takes over a reference the caller already holds (the one `new` gives)
     /// instead of adding one.
     static RefPtr adopt(T* p) {
@@ -87,10 +87,14 @@ public:
 
     RefPtr() = default;
     RefPtr(std::nullptr_t) {}
-    RefPtr(T* p) : _ptr(p) { if (_ptr) _ptr->retain(); }
+    RefPtr(T* p) : _ptr(p) {
+        if (_ptr) _ptr->retain();
+    }
     RefPtr(const RefPtr& o) : RefPtr(o._ptr) {}
     RefPtr(RefPtr&& o) noexcept : _ptr(o._ptr) { o._ptr = nullptr; }
-    ~RefPtr() { if (_ptr) _ptr->release(); }
+    ~RefPtr() {
+        if (_ptr) _ptr->release();
+    }
 
     RefPtr& operator=(T* p) {
         if (p) p->retain();
@@ -121,7 +125,7 @@ public:
     operator T*() const { return _ptr; }
     void reset() { *this = nullptr; }
 
-private:
+  private:
     T* _ptr = nullptr;
 };
 
@@ -147,12 +151,14 @@ T* createObject(Args&&... args) {
 /// A vector that retains its elements.
 template <class T>
 class RefVector {
-public:
+  public:
     using iterator = typename std::vector<T*>::iterator;
     using const_iterator = typename std::vector<T*>::const_iterator;
 
     RefVector() = default;
-    RefVector(const RefVector& o) : _items(o._items) { for (T* p : _items) p->retain(); }
+    RefVector(const RefVector& o) : _items(o._items) {
+        for (T* p : _items) p->retain();
+    }
     RefVector& operator=(const RefVector& o) {
         if (this != &o) {
             for (T* p : o._items) p->retain();
@@ -164,14 +170,26 @@ public:
     RefVector(RefVector&& o) noexcept : _items(std::move(o._items)) { o._items.clear(); }
     ~RefVector() { clear(); }
 
-    void pushBack(T* p) { if (p) { p->retain(); _items.push_back(p); } }
+    void pushBack(T* p) {
+        if (p) {
+            p->retain();
+            _items.push_back(p);
+        }
+    }
     void insert(size_t index, T* p) {
-        if (p) { p->retain(); _items.insert(_items.begin() + static_cast<long>(index), p); }
+        if (p) {
+            p->retain();
+            _items.insert(_items.begin() + static_cast<long>(index), p);
+        }
     }
     /// Removes the first occurrence of p, if any.
     void eraseObject(T* p) {
         for (auto it = _items.begin(); it != _items.end(); ++it) {
-            if (*it == p) { _items.erase(it); p->release(); return; }
+            if (*it == p) {
+                _items.erase(it);
+                p->release();
+                return;
+            }
         }
     }
     void erase(size_t index) {
@@ -185,11 +203,13 @@ public:
         for (T* p : old) p->release();
     }
     bool contains(const T* p) const {
-        for (T* q : _items) if (q == p) return true;
+        for (T* q : _items)
+            if (q == p) return true;
         return false;
     }
     long indexOf(const T* p) const {
-        for (size_t i = 0; i < _items.size(); ++i) if (_items[i] == p) return static_cast<long>(i);
+        for (size_t i = 0; i < _items.size(); ++i)
+            if (_items[i] == p) return static_cast<long>(i);
         return -1;
     }
     T* at(size_t i) const { return _items[i]; }
@@ -205,7 +225,7 @@ public:
     /// A plain copy of the pointers, for walking while the vector may change.
     std::vector<T*> snapshot() const { return _items; }
 
-private:
+  private:
     std::vector<T*> _items;
 };
 

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "engine/Node.h"
-#include "engine/TargetRenderer.h"
 #include "engine/Sprite.h"
+#include "engine/TargetRenderer.h"
 #include "engine/Texture2D.h"
 
 namespace engine {

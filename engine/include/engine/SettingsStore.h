@@ -21,7 +21,7 @@
 namespace engine {
 
 class SettingsStore {
-public:
+  public:
     static SettingsStore& getInstance();
 
     bool getBoolForKey(const std::string& key, bool defaultValue = false);
@@ -73,7 +73,7 @@ public:
     /// Empties the store in memory (the file changes at the next flush).
     void clear();
 
-private:
+  private:
     friend class EngineServices;
     SettingsStore() = default;
     void ensureLoaded();

@@ -11,7 +11,7 @@
 namespace engine {
 
 class SpriteFrame : public Ref {
-public:
+  public:
     static SpriteFrame* create(Texture2D* texture, const Rect& rect, bool rotated = false,
                                const Vec2& offset = Vec2(), const Size& originalSize = Size());
     /// The whole texture as one frame.
@@ -30,7 +30,7 @@ public:
 
     SpriteFrame() = default;
 
-private:
+  private:
     RefPtr<Texture2D> _texture;
     Rect _rect;
     bool _rotated = false;

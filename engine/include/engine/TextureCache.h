@@ -83,9 +83,9 @@ class TextureCache {
   private:
     friend class EngineServices;
     struct Request {
-        std::string fullPath;  // empty when the file was not found
-        std::string name;      // as the caller gave it, for log lines
-        bool cached = false;   // already in the cache when asked
+        std::string fullPath;    // empty when the file was not found
+        std::string name;        // as the caller gave it, for log lines
+        bool cached = false;     // already in the cache when asked
         bool alphaOnly = false;  // decode the mask alone (pixels released on load)
         unsigned epoch = 0;
         unsigned long long sequence = 0;  // request order

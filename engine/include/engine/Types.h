@@ -20,9 +20,21 @@ struct Vec2 {
     constexpr Vec2 operator-() const { return {-x, -y}; }
     constexpr Vec2 operator*(float s) const { return {x * s, y * s}; }
     constexpr Vec2 operator/(float s) const { return {x / s, y / s}; }
-    Vec2& operator+=(const Vec2& o) { x += o.x; y += o.y; return *this; }
-    Vec2& operator-=(const Vec2& o) { x -= o.x; y -= o.y; return *this; }
-    Vec2& operator*=(float s) { x *= s; y *= s; return *this; }
+    Vec2& operator+=(const Vec2& o) {
+        x += o.x;
+        y += o.y;
+        return *this;
+    }
+    Vec2& operator-=(const Vec2& o) {
+        x -= o.x;
+        y -= o.y;
+        return *this;
+    }
+    Vec2& operator*=(float s) {
+        x *= s;
+        y *= s;
+        return *this;
+    }
     constexpr bool operator==(const Vec2& o) const { return x == o.x && y == o.y; }
     constexpr bool operator!=(const Vec2& o) const { return !(*this == o); }
 
@@ -40,7 +52,9 @@ struct Size {
 
     constexpr Size() = default;
     constexpr Size(float w, float h) : width(w), height(h) {}
-    constexpr bool operator==(const Size& o) const { return width == o.width && height == o.height; }
+    constexpr bool operator==(const Size& o) const {
+        return width == o.width && height == o.height;
+    }
     constexpr bool operator!=(const Size& o) const { return !(*this == o); }
 };
 
@@ -112,7 +126,11 @@ struct AffineTransform {
 };
 
 inline constexpr float kPi = 3.14159265358979323846f;
-inline float degreesToRadians(float deg) { return deg * kPi / 180.0f; }
-inline float radiansToDegrees(float rad) { return rad * 180.0f / kPi; }
+inline float degreesToRadians(float deg) {
+    return deg * kPi / 180.0f;
+}
+inline float radiansToDegrees(float rad) {
+    return rad * 180.0f / kPi;
+}
 
 }  // namespace engine

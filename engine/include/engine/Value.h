@@ -19,7 +19,7 @@ class ValueMap;
 using ValueVector = std::vector<Value>;
 
 class Value {
-public:
+  public:
     enum class Type { Null, Bool, Int, Float, String, Array, Map };
 
     Value() = default;
@@ -79,7 +79,7 @@ public:
     static int parseInt(const std::string& text);
     static double parseDouble(const std::string& text);
 
-private:
+  private:
     void reset();
     void copyFrom(const Value& o);
 
@@ -94,11 +94,10 @@ private:
     std::unique_ptr<ValueMap> _map;
 };
 
-
 /// String-keyed map that enumerates in insertion order. Setting an existing
 /// key keeps its position.
 class ValueMap {
-public:
+  public:
     using Entry = std::pair<std::string, Value>;
     using const_iterator = std::vector<Entry>::const_iterator;
     using iterator = std::vector<Entry>::iterator;
@@ -132,7 +131,7 @@ public:
     bool operator==(const ValueMap& o) const;
     bool operator!=(const ValueMap& o) const { return !(*this == o); }
 
-private:
+  private:
     std::vector<Entry> _entries;
     std::unordered_map<std::string, size_t> _index;
 };
@@ -140,13 +139,13 @@ private:
 /// A Value carried as a reference-counted object: the payload of
 /// notifications and the elements of object arrays.
 class ValueObject : public Ref {
-public:
+  public:
     static ValueObject* create(Value value);
     const Value& getValue() const { return _value; }
     Value& getValue() { return _value; }
     void setValue(Value value) { _value = std::move(value); }
 
-private:
+  private:
     ValueObject() = default;
     Value _value;
 };

@@ -46,7 +46,8 @@ Ref* refOf(T* p) {
     if constexpr (std::is_base_of_v<Ref, T>) {
         return p;
     } else {
-        static_assert(std::is_polymorphic_v<T>, "a weak handle needs a Ref or a polymorphic interface");
+        static_assert(std::is_polymorphic_v<T>,
+                      "a weak handle needs a Ref or a polymorphic interface");
         return dynamic_cast<Ref*>(p);
     }
 }
@@ -98,7 +99,8 @@ class WeakRef {
     /// The object retained for as long as the result is held, so a call
     /// through it may release the object's last other owner safely.
     RefPtr<T> lock() const {
-        static_assert(std::is_base_of_v<Ref, T>, "lock() needs a Ref type; use get() for an interface");
+        static_assert(std::is_base_of_v<Ref, T>,
+                      "lock() needs a Ref type; use get() for an interface");
         return RefPtr<T>(get());
     }
     void reset() {

@@ -150,7 +150,7 @@ class WindowShell {
     void scrollBy(const Vec2& pointer, float notchesDown, float notchesRight, uint32_t nowMs);
 
     WindowOptions _options;
-    void* _window = nullptr;  // SDL_Window
+    void* _window = nullptr;     // SDL_Window
     void* _glContext = nullptr;  // SDL_GLContext, with RendererKind::GLES2
     std::unique_ptr<Renderer> _renderer;
     GLES2Renderer* _gles = nullptr;  // _renderer, when it is the OpenGL ES one

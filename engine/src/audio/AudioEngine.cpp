@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "audio/PlatformAudio.h"
-#include "engine/ServiceSlots.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
+#include "engine/ServiceSlots.h"
 
 namespace engine {
 

@@ -14,8 +14,8 @@
 #include <mutex>
 #include <sstream>
 
-#include "engine/ServiceSlots.h"
 #include "engine/Log.h"
+#include "engine/ServiceSlots.h"
 
 namespace fs = std::filesystem;
 

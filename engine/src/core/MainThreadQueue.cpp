@@ -1,7 +1,7 @@
 #include "engine/MainThreadQueue.h"
 
-#include "engine/ServiceSlots.h"
 #include "engine/Log.h"
+#include "engine/ServiceSlots.h"
 
 namespace engine {
 
@@ -17,8 +17,9 @@ void MainThreadQueue::post(std::function<void()> work) {
 
 void MainThreadQueue::drain() {
     if (!isBound()) {
-        logError("MainThreadQueue::drain called before any thread was bound as the main "
-                 "thread; nothing run");
+        logError(
+            "MainThreadQueue::drain called before any thread was bound as the main "
+            "thread; nothing run");
         return;
     }
     if (!isMainThread()) {

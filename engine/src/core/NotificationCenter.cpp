@@ -1,7 +1,8 @@
 #include "engine/NotificationCenter.h"
-#include "engine/ServiceSlots.h"
 
 #include <algorithm>
+
+#include "engine/ServiceSlots.h"
 
 namespace engine {
 

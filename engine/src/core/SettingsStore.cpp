@@ -11,10 +11,10 @@
 #include <sstream>
 
 #include "engine/Clock.h"
-#include "engine/ServiceSlots.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/Plist.h"
+#include "engine/ServiceSlots.h"
 
 namespace engine {
 

@@ -11,8 +11,12 @@ namespace engine {
 
 namespace {
 
-int ceil26_6(FT_Long value) { return static_cast<int>((value + 63) >> 6); }
-int floor26_6(FT_Long value) { return static_cast<int>(value >> 6); }
+int ceil26_6(FT_Long value) {
+    return static_cast<int>((value + 63) >> 6);
+}
+int floor26_6(FT_Long value) {
+    return static_cast<int>(value >> 6);
+}
 
 // One FreeType library for the process; faces are used from the thread
 // that lays out labels, opening them is serialised here.
@@ -56,8 +60,8 @@ struct FontFace::Impl {
     int advance() const { return ceil26_6(face->glyph->advance.x + bolden); }
 };
 
-std::unique_ptr<FontFace> FontFace::open(const std::string& file, int pixelSize,
-                                         bool syntheticBold, std::string* error) {
+std::unique_ptr<FontFace> FontFace::open(const std::string& file, int pixelSize, bool syntheticBold,
+                                         std::string* error) {
     FT_Library ft = library(error);
     if (!ft) return nullptr;
     FT_Face face = nullptr;
@@ -90,9 +94,13 @@ std::string FontFace::familyName() const {
     return name ? std::string(name) : std::string();
 }
 
-bool FontFace::isBoldStyle() const { return (_impl->face->style_flags & FT_STYLE_FLAG_BOLD) != 0; }
+bool FontFace::isBoldStyle() const {
+    return (_impl->face->style_flags & FT_STYLE_FLAG_BOLD) != 0;
+}
 
-bool FontFace::provides(char32_t cp) const { return FT_Get_Char_Index(_impl->face, cp) != 0; }
+bool FontFace::provides(char32_t cp) const {
+    return FT_Get_Char_Index(_impl->face, cp) != 0;
+}
 
 bool FontFace::glyphTop(char32_t cp, int& top) const {
     if (!provides(cp) || !_impl->load(cp, false)) return false;

@@ -74,8 +74,8 @@ FontFace* FontSystem::open(const std::string& file, int pixelSize, bool syntheti
     std::unique_ptr<FontFace> font = FontFace::open(file, pixelSize, syntheticBold, &why);
     if (!font) {
         _badFiles.insert(file);
-        logWarning("label: cannot open font file '%s' (%s); using the default font",
-                   file.c_str(), why.c_str());
+        logWarning("label: cannot open font file '%s' (%s); using the default font", file.c_str(),
+                   why.c_str());
         return nullptr;
     }
     return _fonts.emplace(key, std::move(font)).first->second.get();

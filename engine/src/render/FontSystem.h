@@ -14,8 +14,8 @@
 #include <tuple>
 #include <vector>
 
-#include "engine/ResolvedFont.h"
 #include "FontFace.h"
+#include "engine/ResolvedFont.h"
 
 namespace engine {
 

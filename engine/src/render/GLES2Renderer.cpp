@@ -252,9 +252,10 @@ unsigned GLES2Renderer::textureFor(Texture2D* texture) {
     copy.width = w;
     copy.height = h;
     if (const GLenum error = glGetError(); error != GL_NO_ERROR) {
-        logError("GLES2Renderer: cannot upload texture '%s' (%dx%d): GL error 0x%x; it is not "
-                 "drawn",
-                 texture->getSourcePath().c_str(), w, h, error);
+        logError(
+            "GLES2Renderer: cannot upload texture '%s' (%dx%d): GL error 0x%x; it is not "
+            "drawn",
+            texture->getSourcePath().c_str(), w, h, error);
         glDeleteTextures(1, &copy.name);
         copy.name = 0;
         copy.width = copy.height = 0;
@@ -334,9 +335,8 @@ void GLES2Renderer::drawTriangles(Texture2D* texture, const Vertex* vertices, in
         // Corners snap down to whole pixels, as the software rasteriser
         // places them, so both cover the same pixels.
         _pendingVertices.push_back(GLVertex{std::floor(v.position.x), std::floor(v.position.y),
-                                            v.color.r, v.color.g,
-                                            v.color.b, v.color.a, clamp01(v.texCoord.x),
-                                            clamp01(v.texCoord.y)});
+                                            v.color.r, v.color.g, v.color.b, v.color.a,
+                                            clamp01(v.texCoord.x), clamp01(v.texCoord.y)});
     }
     const int count = indices ? indexCount - indexCount % 3 : vertexCount - vertexCount % 3;
     for (int i = 0; i < count; ++i) {

@@ -3,8 +3,8 @@
 #include <jpeglib.h>
 #include <png.h>
 
-#include <csetjmp>
 #include <cerrno>
+#include <csetjmp>
 #include <cstdio>
 #include <cstring>
 #include <limits>
@@ -162,7 +162,8 @@ bool decodeJpegInto(std::FILE* file, ImageData& image, std::string& why) {
     // Each row is decoded as RGB into the first three quarters of its RGBA
     // row, then spread out from the right so nothing unread is overwritten.
     while (info.output_scanline < info.output_height) {
-        unsigned char* row = image.rgba.data() + static_cast<size_t>(info.output_scanline) * image.width * 4;
+        unsigned char* row =
+            image.rgba.data() + static_cast<size_t>(info.output_scanline) * image.width * 4;
         JSAMPROW rows[1] = {row};
         jpeg_read_scanlines(&info, rows, 1);
         for (int x = image.width - 1; x >= 0; --x) {

@@ -74,8 +74,7 @@ std::unique_ptr<Renderer> createOffscreenRenderer(RendererKind kind, int width, 
     std::string why;
     std::unique_ptr<EglPbuffer> pbuffer = EglPbuffer::create(width, height, &why);
     if (!pbuffer) {
-        logError("off-screen OpenGL ES: no %dx%d pbuffer context (%s)", width, height,
-                 why.c_str());
+        logError("off-screen OpenGL ES: no %dx%d pbuffer context (%s)", width, height, why.c_str());
         return nullptr;
     }
     std::unique_ptr<GLES2Renderer> gles = GLES2Renderer::create(width, height);

@@ -21,8 +21,8 @@ uint32_t bigEndian(const uint8_t* p) {
 // reads nothing from them. Any other chunk may change the colours (gamma,
 // profiles, a transparency key) and sends the file to libpng.
 bool harmlessAncillary(std::string_view type) {
-    return type == "bKGD" || type == "pHYs" || type == "tEXt" || type == "zTXt" ||
-           type == "iTXt" || type == "tIME";
+    return type == "bKGD" || type == "pHYs" || type == "tEXt" || type == "zTXt" || type == "iTXt" ||
+           type == "tIME";
 }
 
 struct Layout {
@@ -166,9 +166,8 @@ bool decode(const uint8_t* bytes, size_t size, Output output,
         // the picture, which lies at or before its inflated bytes (a row
         // loses its filter byte), so nothing still to be read is written.
         std::vector<uint8_t> pixels(stride * height);
-        if (libdeflate_zlib_decompress(inflater.get(), layout.data, layout.dataSize,
-                                       pixels.data(), pixels.size(),
-                                       nullptr) != LIBDEFLATE_SUCCESS) {
+        if (libdeflate_zlib_decompress(inflater.get(), layout.data, layout.dataSize, pixels.data(),
+                                       pixels.size(), nullptr) != LIBDEFLATE_SUCCESS) {
             return false;
         }
         const std::vector<uint8_t> zeros(rowBytes, 0);

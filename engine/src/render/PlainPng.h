@@ -32,7 +32,7 @@ struct Decoded {
 /// this path takes (see above); `decoded` is then left empty. The size
 /// check is the caller's: `acceptSize` is asked before anything is
 /// allocated.
-bool decode(const uint8_t* bytes, size_t size, Output output, bool (*acceptSize)(long long, long long),
-            Decoded& decoded);
+bool decode(const uint8_t* bytes, size_t size, Output output,
+            bool (*acceptSize)(long long, long long), Decoded& decoded);
 
 }  // namespace engine::plainpng

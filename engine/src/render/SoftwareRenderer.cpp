@@ -164,10 +164,11 @@ void SoftwareRenderer::drawTriangles(Texture2D* texture, const Vertex* vertices,
         Vertex centre = v[0];
         centre.position = (v[0].position + v[1].position + v[2].position) / 3.0f;
         centre.texCoord = (v[0].texCoord + v[1].texCoord + v[2].texCoord) / 3.0f;
-        centre.color = Color4B{static_cast<uint8_t>((v[0].color.r + v[1].color.r + v[2].color.r) / 3),
-                               static_cast<uint8_t>((v[0].color.g + v[1].color.g + v[2].color.g) / 3),
-                               static_cast<uint8_t>((v[0].color.b + v[1].color.b + v[2].color.b) / 3),
-                               static_cast<uint8_t>((v[0].color.a + v[1].color.a + v[2].color.a) / 3)};
+        centre.color =
+            Color4B{static_cast<uint8_t>((v[0].color.r + v[1].color.r + v[2].color.r) / 3),
+                    static_cast<uint8_t>((v[0].color.g + v[1].color.g + v[2].color.g) / 3),
+                    static_cast<uint8_t>((v[0].color.b + v[1].color.b + v[2].color.b) / 3),
+                    static_cast<uint8_t>((v[0].color.a + v[1].color.a + v[2].color.a) / 3)};
         for (int k = 0; k < 3; ++k) fillTriangle(texture, centre, v[k], v[(k + 1) % 3], blend);
     }
 }
@@ -252,7 +253,8 @@ void SoftwareRenderer::fillTriangle(const Texture2D* texture, const Vertex& a, c
     Picture& out = current();
     for (int y = firstRow; y <= lastRow; ++y) {
         const long long py = 2LL * y + 1;
-        uint8_t* row = out.rgba.data() + static_cast<size_t>(y) * static_cast<size_t>(out.width) * 4;
+        uint8_t* row =
+            out.rgba.data() + static_cast<size_t>(y) * static_cast<size_t>(out.width) * 4;
         for (int x = firstColumn; x <= lastColumn; ++x) {
             const long long px = 2LL * x + 1;
             long long weight[3];
@@ -274,10 +276,9 @@ void SoftwareRenderer::fillTriangle(const Texture2D* texture, const Vertex& a, c
                     const long long sum = weight[0] * c0 + weight[1] * c1 + weight[2] * c2;
                     return static_cast<uint8_t>(std::clamp<long long>(sum / area, 0, 255));
                 };
-                colour = Color4B{mix(a.color.r, b.color.r, c.color.r),
-                                 mix(a.color.g, b.color.g, c.color.g),
-                                 mix(a.color.b, b.color.b, c.color.b),
-                                 mix(a.color.a, b.color.a, c.color.a)};
+                colour = Color4B{
+                    mix(a.color.r, b.color.r, c.color.r), mix(a.color.g, b.color.g, c.color.g),
+                    mix(a.color.b, b.color.b, c.color.b), mix(a.color.a, b.color.a, c.color.a)};
             }
             const int sr = texel[0] * colour.r / 255;
             const int sg = texel[1] * colour.g / 255;
@@ -330,8 +331,8 @@ bool SoftwareRenderer::readPixels(const Rect& outputRect, std::vector<uint8_t>& 
         const uint8_t* src =
             picture.rgba.data() +
             (static_cast<size_t>(row) * static_cast<size_t>(picture.width) + size_t(x0)) * 4;
-        uint8_t* dst =
-            rgba.data() + (static_cast<size_t>(row - y) * static_cast<size_t>(w) + size_t(x0 - x)) * 4;
+        uint8_t* dst = rgba.data() +
+                       (static_cast<size_t>(row - y) * static_cast<size_t>(w) + size_t(x0 - x)) * 4;
         std::memcpy(dst, src, rowBytes);
     }
     return true;

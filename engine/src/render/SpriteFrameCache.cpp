@@ -7,10 +7,10 @@
 #include <optional>
 #include <unordered_set>
 
-#include "engine/ServiceSlots.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/Plist.h"
+#include "engine/ServiceSlots.h"
 #include "engine/TextureCache.h"
 #include "engine/Value.h"
 
@@ -367,8 +367,9 @@ void SpriteFrameCache::removeUnusedSpriteFrames() {
         }
     }
     for (auto sheet = _sheets.begin(); sheet != _sheets.end();) {
-        const bool left = std::any_of(sheet->second.begin(), sheet->second.end(),
-                                      [this](const std::string& name) { return _frames.count(name); });
+        const bool left =
+            std::any_of(sheet->second.begin(), sheet->second.end(),
+                        [this](const std::string& name) { return _frames.count(name); });
         sheet = left ? std::next(sheet) : _sheets.erase(sheet);
     }
 }

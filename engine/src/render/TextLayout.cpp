@@ -25,7 +25,7 @@ bool attachesToPrevious(char32_t cp) {
 }  // namespace
 
 FontRuns::FontRuns(const std::u32string& text, FontFace* primary, const std::string& fontFile,
-               int pixelSize, bool syntheticBold)
+                   int pixelSize, bool syntheticBold)
     : _text(text), _primary(primary), _fonts(text.size(), primary) {
     FontSystem& fonts = FontSystem::get();
     // A run of text the chosen font lacks (a Chinese phrase in a Latin
@@ -113,9 +113,8 @@ std::vector<Line> layoutLines(const FontRuns& runs, const std::u32string& text, 
 /// The laid-out lines' rectangle in node space (y up, design points), as
 /// a label places them on its canvas, before the canvas clips them.
 Rect textRectInNode(const std::vector<Line>& lines, TextHAlignment hAlignment,
-                    TextVAlignment vAlignment, int textHeightPx, int canvasWidth,
-                    int canvasHeight, int padLeft, int padTop, int padRight, int padBottom,
-                    bool boxed, float scale) {
+                    TextVAlignment vAlignment, int textHeightPx, int canvasWidth, int canvasHeight,
+                    int padLeft, int padTop, int padRight, int padBottom, bool boxed, float scale) {
     if (lines.empty() || scale <= 0.0f) return Rect();
     const int innerWidth = canvasWidth - padLeft - padRight;
     const int innerHeight = canvasHeight - padTop - padBottom;

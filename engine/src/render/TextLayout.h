@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "FontFace.h"
 #include "engine/TextAlignment.h"
 #include "engine/Types.h"
-#include "FontFace.h"
 
 namespace engine {
 
@@ -71,8 +71,7 @@ std::vector<Line> layoutLines(const FontRuns& runs, const std::u32string& text, 
 /// The laid-out lines' rectangle in node space (y up, design points), as
 /// a label places them on its canvas, before the canvas clips them.
 Rect textRectInNode(const std::vector<Line>& lines, TextHAlignment hAlignment,
-                    TextVAlignment vAlignment, int textHeightPx, int canvasWidth,
-                    int canvasHeight, int padLeft, int padTop, int padRight, int padBottom,
-                    bool boxed, float scale);
+                    TextVAlignment vAlignment, int textHeightPx, int canvasWidth, int canvasHeight,
+                    int padLeft, int padTop, int padRight, int padBottom, bool boxed, float scale);
 
 }  // namespace engine

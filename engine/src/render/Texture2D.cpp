@@ -151,7 +151,8 @@ std::optional<Data> decodeAgain(const std::string& path, int width, int height, 
 const std::vector<uint8_t>& Texture2D::getRGBA() const {
     if (!_rgba.empty() || _width <= 0 || _height <= 0) return _rgba;
     std::optional<ImageData> image = decodeAgain<ImageData>(
-        _path, _width, _height, [](const std::string& p, std::string* e) { return loadImage(p, e); });
+        _path, _width, _height,
+        [](const std::string& p, std::string* e) { return loadImage(p, e); });
     if (image) {
         _rgba = std::move(image->rgba);
     } else {

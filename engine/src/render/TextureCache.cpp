@@ -7,11 +7,11 @@
 #include <utility>
 #include <vector>
 
-#include "engine/ServiceSlots.h"
 #include "engine/FileUtils.h"
 #include "engine/Image.h"
 #include "engine/Log.h"
 #include "engine/MainThreadQueue.h"
+#include "engine/ServiceSlots.h"
 
 namespace engine {
 
@@ -115,7 +115,8 @@ void TextureCache::removeUnusedTextures() {
     for (const auto& [key, texture] : _textures) ++keys[texture.get()];
     // Chosen before any goes: dropping one key of a texture changes its count.
     std::unordered_map<const Texture2D*, bool> unused;
-    for (const auto& [texture, count] : keys) unused[texture] = texture->getReferenceCount() == count;
+    for (const auto& [texture, count] : keys)
+        unused[texture] = texture->getReferenceCount() == count;
     for (auto it = _textures.begin(); it != _textures.end();) {
         if (unused[it->second.get()]) {
             it = _textures.erase(it);

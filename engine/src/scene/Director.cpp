@@ -1,5 +1,4 @@
 #include "engine/Director.h"
-#include "engine/ServiceSlots.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,6 +12,7 @@
 #include "engine/Renderer.h"
 #include "engine/Scene.h"
 #include "engine/Scheduler.h"
+#include "engine/ServiceSlots.h"
 #include "engine/SpriteFrameCache.h"
 #include "engine/TextureCache.h"
 #include "engine/TouchDispatcher.h"

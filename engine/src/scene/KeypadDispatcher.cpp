@@ -53,9 +53,8 @@ void KeypadDispatcher::removeDelegate(KeypadDelegate* delegate) {
 }
 
 bool KeypadDispatcher::isDelegate(const KeypadDelegate* delegate) const {
-    return std::any_of(_entries.begin(), _entries.end(), [delegate](const auto& e) {
-        return e->live() && e->delegate == delegate;
-    });
+    return std::any_of(_entries.begin(), _entries.end(),
+                       [delegate](const auto& e) { return e->live() && e->delegate == delegate; });
 }
 
 void KeypadDispatcher::removeAllDelegates() {

@@ -60,8 +60,8 @@ int overflowAboveAscent(FontFace* font, const std::u32string& text, size_t begin
 }
 
 /// Copies the coverage of one rendered line into the canvas's alpha.
-void blitCoverage(const FontFace::Coverage& rendered, std::vector<uint8_t>& canvas,
-                  int canvasWidth, int canvasHeight, int left, int top) {
+void blitCoverage(const FontFace::Coverage& rendered, std::vector<uint8_t>& canvas, int canvasWidth,
+                  int canvasHeight, int left, int top) {
     for (int y = 0; y < rendered.height; ++y) {
         const int cy = top + y;
         if (cy < 0 || cy >= canvasHeight) continue;
@@ -204,8 +204,8 @@ void Label::refresh() {
             ascent = std::max(ascent, used->ascent());
             descent = std::max(descent, -used->descent());
         }
-        lineSkip = std::max(1, font->lineSkip() + (ascent - font->ascent()) +
-                                   (descent + font->descent()));
+        lineSkip =
+            std::max(1, font->lineSkip() + (ascent - font->ascent()) + (descent + font->descent()));
     }
     _lineCount = static_cast<int>(lines.size());
 
@@ -224,9 +224,9 @@ void Label::refresh() {
         setContentSize(Size(canvasWidth / scale, canvasHeight / scale));
     }
 
-    _textRect = textRectInNode(lines, _hAlignment, _vAlignment, textHeightPx, canvasWidth,
-                               canvasHeight, padLeft, padTop, padRight, padBottom, boxHeight > 0,
-                               scale);
+    _textRect =
+        textRectInNode(lines, _hAlignment, _vAlignment, textHeightPx, canvasWidth, canvasHeight,
+                       padLeft, padTop, padRight, padBottom, boxHeight > 0, scale);
 
     _texture = nullptr;
     _pending.reset();

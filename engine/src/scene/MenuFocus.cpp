@@ -90,8 +90,9 @@ void scrollIntoView(MenuItem* item) {
         auto* scroll = dynamic_cast<ScrollView*>(up);
         if (!scroll || !scroll->isTouchEnabled()) continue;
         const Rect local =
-            item->getNodeToWorldTransform().concat(scroll->getWorldToNodeTransform()).apply(
-                Rect(0, 0, item->getContentSize().width, item->getContentSize().height));
+            item->getNodeToWorldTransform()
+                .concat(scroll->getWorldToNodeTransform())
+                .apply(Rect(0, 0, item->getContentSize().width, item->getContentSize().height));
         const Size view = scroll->getViewSize();
         Vec2 offset = scroll->getContentOffset();
         if (local.origin.y < 0) offset.y -= local.origin.y;
@@ -220,12 +221,25 @@ bool MenuFocus::move(FocusDirection direction) {
         float along = 0.0f;
         float across = 0.0f;
         switch (direction) {
-            case FocusDirection::Up: along = d.y; across = d.x; break;
-            case FocusDirection::Down: along = -d.y; across = d.x; break;
-            case FocusDirection::Right: along = d.x; across = d.y; break;
-            case FocusDirection::Left: along = -d.x; across = d.y; break;
+            case FocusDirection::Up:
+                along = d.y;
+                across = d.x;
+                break;
+            case FocusDirection::Down:
+                along = -d.y;
+                across = d.x;
+                break;
+            case FocusDirection::Right:
+                along = d.x;
+                across = d.y;
+                break;
+            case FocusDirection::Left:
+                along = -d.x;
+                across = d.y;
+                break;
             case FocusDirection::Next:
-            case FocusDirection::Previous: break;
+            case FocusDirection::Previous:
+                break;
         }
         if (along < 1.0f) continue;
         // Straight ahead beats a nearer item off to the side.

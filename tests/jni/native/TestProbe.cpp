@@ -19,17 +19,17 @@
 #include "app/OZUtils.h"
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
+#include "engine/EglPbuffer.h"
 #include "engine/Label.h"
 #include "engine/Log.h"
 #include "engine/MainThreadQueue.h"
 #include "engine/NotificationCenter.h"
 #include "engine/Plist.h"
+#include "engine/Renderer.h"
+#include "engine/SDLRenderer.h"
 #include "engine/SettingsStore.h"
 #include "engine/Sprite.h"
 #include "engine/Texture2D.h"
-#include "engine/Renderer.h"
-#include "engine/EglPbuffer.h"
-#include "engine/SDLRenderer.h"
 #include "engine/Value.h"
 #include "screens/OZScreenLayout.h"
 #include "support/PixelAgreement.h"
@@ -122,7 +122,6 @@ JNIEXPORT jdouble JNICALL Java_com_ozmari_fish_TestProbe_nativeTestAgreementWith
 JNIEXPORT void JNICALL Java_com_ozmari_fish_TestProbe_nativeTestGoPlay(JNIEnv*, jclass, jint tag) {
     OZSceneManager::goPlay(tag);
 }
-
 
 JNIEXPORT void JNICALL Java_com_ozmari_fish_TestProbe_nativeTestStartRecording(JNIEnv*, jclass) {
     engine::NotificationCenter& centre = engine::NotificationCenter::getInstance();
@@ -218,7 +217,7 @@ JNIEXPORT jboolean JNICALL Java_com_ozmari_fish_TestProbe_nativeTestLabelHasInk(
     const uint8_t* alpha = picture->getAlphaMask();
     const size_t count = size_t(picture->getPixelsWide()) * size_t(picture->getPixelsHigh());
     return std::any_of(alpha, alpha + count, [](uint8_t a) { return a != 0; }) ? JNI_TRUE
-                                                                              : JNI_FALSE;
+                                                                               : JNI_FALSE;
 }
 
 JNIEXPORT jboolean JNICALL Java_com_ozmari_fish_TestProbe_nativeTestAudioIsSilent(JNIEnv*, jclass) {
@@ -230,7 +229,7 @@ JNIEXPORT jboolean JNICALL Java_com_ozmari_fish_TestProbe_nativeTestAudioIsSilen
 // drawn through a render texture differs from the direct one> <touching>
 // <cases>".
 JNIEXPORT jstring JNICALL Java_com_ozmari_fish_TestProbe_nativeTestRenderedCollisions(JNIEnv* env,
-                                                                                     jclass) {
+                                                                                      jclass) {
     constexpr int kSide = 24;
     std::vector<uint8_t> disc(kSide * kSide * 4, 0);
     for (int y = 0; y < kSide; ++y) {
@@ -266,8 +265,8 @@ JNIEXPORT jstring JNICALL Java_com_ozmari_fish_TestProbe_nativeTestRenderedColli
             }
         }
     }
-    return javaFromUtf8(env, std::to_string(differ) + " " + std::to_string(touch) + " " +
-                                 std::to_string(cases));
+    return javaFromUtf8(
+        env, std::to_string(differ) + " " + std::to_string(touch) + " " + std::to_string(cases));
 }
 
 }  // extern "C"

@@ -32,25 +32,25 @@ LoadResult open(const std::string& name) {
     auto library = std::make_unique<MixerLibrary>();
     MixerLibrary& m = *library;
     std::string& error = result.error;
-    const bool complete =
-        resolve(handle, "Mix_OpenAudio", m.OpenAudio, error) &&
-        resolve(handle, "Mix_CloseAudio", m.CloseAudio, error) &&
-        resolve(handle, "Mix_Init", m.Init, error) && resolve(handle, "Mix_Quit", m.Quit, error) &&
-        resolve(handle, "Mix_AllocateChannels", m.AllocateChannels, error) &&
-        resolve(handle, "Mix_LoadMUS", m.LoadMUS, error) &&
-        resolve(handle, "Mix_FreeMusic", m.FreeMusic, error) &&
-        resolve(handle, "Mix_PlayMusic", m.PlayMusic, error) &&
-        resolve(handle, "Mix_HaltMusic", m.HaltMusic, error) &&
-        resolve(handle, "Mix_PauseMusic", m.PauseMusic, error) &&
-        resolve(handle, "Mix_ResumeMusic", m.ResumeMusic, error) &&
-        resolve(handle, "Mix_PlayingMusic", m.PlayingMusic, error) &&
-        resolve(handle, "Mix_VolumeMusic", m.VolumeMusic, error) &&
-        resolve(handle, "Mix_LoadWAV", m.LoadWAV, error) &&
-        resolve(handle, "Mix_FreeChunk", m.FreeChunk, error) &&
-        resolve(handle, "Mix_PlayChannel", m.PlayChannel, error) &&
-        resolve(handle, "Mix_HaltChannel", m.HaltChannel, error) &&
-        resolve(handle, "Mix_GetChunk", m.GetChunk, error) &&
-        resolve(handle, "Mix_Volume", m.Volume, error);
+    const bool complete = resolve(handle, "Mix_OpenAudio", m.OpenAudio, error) &&
+                          resolve(handle, "Mix_CloseAudio", m.CloseAudio, error) &&
+                          resolve(handle, "Mix_Init", m.Init, error) &&
+                          resolve(handle, "Mix_Quit", m.Quit, error) &&
+                          resolve(handle, "Mix_AllocateChannels", m.AllocateChannels, error) &&
+                          resolve(handle, "Mix_LoadMUS", m.LoadMUS, error) &&
+                          resolve(handle, "Mix_FreeMusic", m.FreeMusic, error) &&
+                          resolve(handle, "Mix_PlayMusic", m.PlayMusic, error) &&
+                          resolve(handle, "Mix_HaltMusic", m.HaltMusic, error) &&
+                          resolve(handle, "Mix_PauseMusic", m.PauseMusic, error) &&
+                          resolve(handle, "Mix_ResumeMusic", m.ResumeMusic, error) &&
+                          resolve(handle, "Mix_PlayingMusic", m.PlayingMusic, error) &&
+                          resolve(handle, "Mix_VolumeMusic", m.VolumeMusic, error) &&
+                          resolve(handle, "Mix_LoadWAV", m.LoadWAV, error) &&
+                          resolve(handle, "Mix_FreeChunk", m.FreeChunk, error) &&
+                          resolve(handle, "Mix_PlayChannel", m.PlayChannel, error) &&
+                          resolve(handle, "Mix_HaltChannel", m.HaltChannel, error) &&
+                          resolve(handle, "Mix_GetChunk", m.GetChunk, error) &&
+                          resolve(handle, "Mix_Volume", m.Volume, error);
     if (!complete) {
         // An incompatible build of the library: nothing of it is used.
         SDL_UnloadObject(handle);

@@ -178,9 +178,8 @@ bool WindowShell::open() {
         if (!path.empty()) icon = loadImage(path, &why);
         // SDL only reads the pixels; the surface wraps the decoded buffer.
         SDL_Surface* surface =
-            icon ? SDL_CreateRGBSurfaceWithFormatFrom(icon->rgba.data(), icon->width,
-                                                      icon->height, 32, icon->width * 4,
-                                                      SDL_PIXELFORMAT_RGBA32)
+            icon ? SDL_CreateRGBSurfaceWithFormatFrom(icon->rgba.data(), icon->width, icon->height,
+                                                      32, icon->width * 4, SDL_PIXELFORMAT_RGBA32)
                  : nullptr;
         if (surface) {
             SDL_SetWindowIcon(window, surface);

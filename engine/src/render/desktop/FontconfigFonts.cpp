@@ -55,8 +55,8 @@ SystemFont systemFontOfFamily(const std::string& family, bool bold) {
         // family asked for counts (a substitute is the shipped default's job).
         bool ofFamily = false;
         FcChar8* name = nullptr;
-        for (int i = 0; !ofFamily && FcPatternGetString(found, FC_FAMILY, i, &name) == FcResultMatch;
-             ++i) {
+        for (int i = 0;
+             !ofFamily && FcPatternGetString(found, FC_FAMILY, i, &name) == FcResultMatch; ++i) {
             ofFamily = sameName(family, reinterpret_cast<const char*>(name));
         }
         FcChar8* path = nullptr;
