@@ -185,6 +185,12 @@ SessionRecorder::~SessionRecorder() {
     if (_options.fixedTime) engine::Clock::setSource(nullptr);
 }
 
+std::string savedStateDumpText() {
+    engine::SettingsStore& settings = engine::SettingsStore::getInstance();
+    settings.waitForBackgroundWrites();
+    return stateDumpText(settings.getFilePath());
+}
+
 bool SessionRecorder::finishStateDump() {
     if (_dumped || _options.stateDumpPath.empty()) return true;
     return writeStateDump();
@@ -209,7 +215,7 @@ void SessionRecorder::record(const std::string& line) {
 
 bool SessionRecorder::writeStateDump() {
     _dumped = true;
-    const std::string text = stateDumpText(engine::SettingsStore::getInstance().getFilePath());
+    const std::string text = savedStateDumpText();
     std::ofstream out(_options.stateDumpPath, std::ios::out | std::ios::trunc | std::ios::binary);
     out << text;
     out.close();

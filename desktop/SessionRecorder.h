@@ -57,6 +57,9 @@ bool parseFixedTime(const std::string& text, std::time_t& epoch, std::string& er
 /// The dump text for a settings file (see above), hash line included. A
 /// missing file dumps as no keys.
 std::string stateDumpText(const std::string& settingsFile);
+/// The dump of the running store's file once its background writes have
+/// landed: the settings as saved.
+std::string savedStateDumpText();
 /// 64-bit FNV-1a.
 uint64_t fnv1a64(const std::string& bytes);
 

@@ -61,7 +61,7 @@ class RecordingHooks : public engine::AppHooks {
 
 int finishRecording(SessionRecordingWriter& writer, int code) {
     if (!writer.finish()) return code != 0 ? code : 1;
-    const std::string dump = stateDumpText(engine::SettingsStore::getInstance().getFilePath());
+    const std::string dump = savedStateDumpText();
     engine::logInfo("record: session written to %s (%s)", writer.path().c_str(),
                     dump.substr(dump.rfind("hash=")).c_str());
     return code;

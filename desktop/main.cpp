@@ -317,7 +317,7 @@ int runReplay(const SessionRecording& recording, const ReplayOptions& options,
         pictures = replaySteps(recording, options, app, input,
                                [&session](double dt) { session.advance(dt); });
     }
-    const std::string dump = stateDumpText(engine::SettingsStore::getInstance().getFilePath());
+    const std::string dump = savedStateDumpText();
     std::fputs(dump.substr(dump.rfind("hash=")).c_str(), stdout);
     std::fflush(stdout);
     engine::AudioEngine::end();

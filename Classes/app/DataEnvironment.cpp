@@ -150,6 +150,16 @@ void DataEnvironment::initFirstRun() {
 }
 
 void DataEnvironment::saveData() {
+    storeData();
+    SettingsStore::getInstance().flush();
+}
+
+void DataEnvironment::saveDataInBackground() {
+    storeData();
+    SettingsStore::getInstance().flushInBackground();
+}
+
+void DataEnvironment::storeData() {
     SettingsStore& s = SettingsStore::getInstance();
     s.setIntegerForKey(dataKey::kMagic1, _magicCount1);
     s.setIntegerForKey(dataKey::kMagic2, _magicCount2);
@@ -167,7 +177,6 @@ void DataEnvironment::saveData() {
     s.setIntegerForKey(dataKey::kCoinCost, _coinCost);
     s.setFloatForKey(dataKey::kDoubleExpTime, _doubleExpTime);
     s.setBoolForKey(dataKey::kDataInit, true);
-    s.flush();
 }
 
 float DataEnvironment::getRateByGunAndFishType(AllFishType kind) const {

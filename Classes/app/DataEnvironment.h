@@ -166,8 +166,13 @@ class DataEnvironment {
 
     /// Writes every persisted field and flushes the settings store.
     void saveData();
+    /// The same, with the file written on the store's writer thread (a
+    /// periodic save nobody waits for).
+    void saveDataInBackground();
 
   private:
+    /// Puts every persisted field into the settings store.
+    void storeData();
     DataEnvironment() = default;
     void build();
     void loadFromStore();

@@ -500,7 +500,7 @@ void GameScene::setCountDown(float dt) {
 
     if (_saveTimer > kSaveSeconds) {
         _saveTimer = 0.0f;
-        data->saveData();
+        data->saveDataInBackground();
     }
 }
 

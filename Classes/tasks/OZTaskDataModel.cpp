@@ -190,7 +190,7 @@ void OZTaskDataModel::cacheData(float) {
     }
     if (++_unsavedTicks < kTicksPerFileWrite) return;
     _unsavedTicks = 0;
-    store.flush();  // a failure is reported by the store
+    store.flushInBackground();  // a failure is reported by the store
 }
 
 void OZTaskDataModel::cacheDataForce() {

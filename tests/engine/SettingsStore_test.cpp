@@ -2,16 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
 #include "engine/Clock.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
+#include "engine/MainThreadQueue.h"
 #include "engine/Plist.h"
 #include "support/TestPaths.h"
 
@@ -188,6 +192,68 @@ TEST_F(SettingsStoreTest, FailedFlushKeepsTheChangesForTheNextFlush) {
     engine::setAtomicWriteHookForTesting(nullptr);
     ASSERT_TRUE(store().flush());
     EXPECT_EQ(engine::plist::readDictionary(path).at("gold"), Value(1));
+}
+
+std::atomic<int> gSlowWrites{0};
+
+TEST_F(SettingsStoreTest, ABackgroundWriteLandsBeforeTheFlushAfterIt) {
+    // Each write lingers before its rename, so the background one is still
+    // under way when the flush is asked for.
+    engine::setAtomicWriteHookForTesting([](const std::string&) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        ++gSlowWrites;
+        return true;
+    });
+    gSlowWrites = 0;
+    const long writesBefore = store().writeCount();
+    store().setIntegerForKey("gold", 1);
+    store().flushInBackground();
+    store().setIntegerForKey("gold", 2);
+    ASSERT_TRUE(store().flush());
+    EXPECT_EQ(gSlowWrites.load(), 2) << "the flush returned before both writes were done";
+    EXPECT_EQ(engine::plist::readDictionary(path).at("gold"), Value(2))
+        << "the older background write landed last";
+    EXPECT_EQ(store().writeCount() - writesBefore, 2);
+    EXPECT_FALSE(store().isDirty());
+
+    // Nothing changed: no write is asked for.
+    store().flushInBackground();
+    EXPECT_TRUE(store().waitForBackgroundWrites());
+    EXPECT_EQ(store().writeCount() - writesBefore, 2);
+}
+
+TEST_F(SettingsStoreTest, AFailedBackgroundWriteIsReportedInTheNextFrameAndKeepsTheChanges) {
+    std::vector<std::pair<bool, std::thread::id>> told;
+    store().setSaveStatusListener([&told](bool saved, const std::string&) {
+        told.emplace_back(saved, std::this_thread::get_id());
+    });
+    engine::ScopedLogCapture log;
+    engine::MainThreadQueue& queue = engine::MainThreadQueue::getInstance();
+    queue.drain();  // what earlier work left there
+    engine::setAtomicWriteHookForTesting([](const std::string&) { return false; });
+    store().setIntegerForKey("gold", 7);
+    store().flushInBackground();
+
+    // The writer tells the main thread through its queue.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (queue.pending() == 0 && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_TRUE(told.empty()) << "reported before the main thread ran its queue";
+    queue.drain();
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_FALSE(told[0].first);
+    EXPECT_EQ(told[0].second, std::this_thread::get_id());
+    EXPECT_EQ(log.count("not saved"), 1u);
+    EXPECT_TRUE(store().isDirty()) << "the changes are not on disk";
+
+    // The next save point writes them.
+    engine::setAtomicWriteHookForTesting(nullptr);
+    ASSERT_TRUE(store().flush());
+    EXPECT_EQ(engine::plist::readDictionary(path).at("gold"), Value(7));
+    ASSERT_EQ(told.size(), 2u);
+    EXPECT_TRUE(told[1].first);
+    store().setSaveStatusListener(nullptr);
 }
 
 TEST_F(SettingsStoreTest, FailingSavesAreReportedOncePerReasonAndOnRecovery) {

@@ -100,11 +100,14 @@ TEST_F(TaskDataModelTest, TheFileFollowsWithinThirtySecondsOrAtTheNextSavePoint)
         return engine::plist::readDictionary(store.getFilePath()).at(key).asString();
     };
     const long writesBefore = store.writeCount();
-    // Progress on every tick, as during play: one file write per 30 s.
+    // Progress on every tick, as during play: one file write per 30 s (on
+    // the store's writer thread; each is waited for here, so none is
+    // folded into the next).
     for (int tick = 1; tick <= 12; ++tick) {
         conditionRecord("1")["value"] = Value(std::to_string(tick));
         model()->setData(model()->getData());
         advance(5);
+        ASSERT_TRUE(store.waitForBackgroundWrites());
         EXPECT_EQ(storedProgress().at(1), tick) << "in the store at every tick";
     }
     EXPECT_EQ(store.writeCount() - writesBefore, 2);
@@ -114,12 +117,14 @@ TEST_F(TaskDataModelTest, TheFileFollowsWithinThirtySecondsOrAtTheNextSavePoint)
     taskRecord("2")["tstate"] = Value("1");
     model()->setData(model()->getData());
     advance(5);
+    ASSERT_TRUE(store.waitForBackgroundWrites());
     EXPECT_EQ(fileHolds(taskKey::kCacheTaskState), "ta00000");
     DataEnvironment::sharedData()->addGold(5);
     EXPECT_EQ(fileHolds(taskKey::kCacheTaskState), "ta00100");
     // ... and the periodic write then has nothing left to write.
     const long writesAfterSave = store.writeCount();
     advance(60);
+    ASSERT_TRUE(store.waitForBackgroundWrites());
     EXPECT_EQ(store.writeCount(), writesAfterSave);
 }
 

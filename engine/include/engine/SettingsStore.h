@@ -10,9 +10,19 @@
 // empty. Values of another type than the one asked for are converted
 // (a string "12" reads as the integer 12); setting a key to a value of
 // another type replaces it. Main thread only.
+//
+// flushInBackground() is a save point whose result nobody waits for (the
+// play screen's periodic saves): the file is written on the store's writer
+// thread, from a copy of the values taken at the call. Writes land in the
+// order they were asked for: flush(), setFilePath(), reload() and the
+// store's end wait for a background write first. A failed background write
+// leaves the changes dirty and is reported like any other, on the main
+// thread, in the frame after it (through MainThreadQueue) or at the next
+// call of the store that waits.
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -54,6 +64,12 @@ class SettingsStore {
     /// eventually keep it in memory and let the next save point write it
     /// (see OZTaskDataModel's periodic write).
     bool flush();
+    /// Writes the file on the writer thread if anything changed; returns at
+    /// once (see the top of this file).
+    void flushInBackground();
+    /// Waits until the background write asked for (if any) has landed and
+    /// reports it; false when it failed.
+    bool waitForBackgroundWrites();
     /// Whether changes wait for a flush.
     bool isDirty() const { return _dirty; }
     /// Files written since start (every successful flush that wrote).
@@ -73,9 +89,17 @@ class SettingsStore {
     /// Empties the store in memory (the file changes at the next flush).
     void clear();
 
+    ~SettingsStore();
+    SettingsStore(const SettingsStore&) = delete;
+    SettingsStore& operator=(const SettingsStore&) = delete;
+
   private:
     friend class EngineServices;
-    SettingsStore() = default;
+    struct Writer;
+    SettingsStore();
+    /// Reports the background writes that finished; with `wait`, waits for
+    /// the one in flight first. False when one of them failed.
+    bool collectBackgroundWrites(bool wait);
     void ensureLoaded();
     void store(const std::string& key, Value value);
     void reportSave(bool saved, const std::string& reason);
@@ -91,6 +115,7 @@ class SettingsStore {
     // The reason the last save failed; empty while saving works.
     std::string _failure;
     SaveStatusListener _saveStatusListener;
+    std::unique_ptr<Writer> _writer;  // started by the first background write
 };
 
 }  // namespace engine

@@ -3,16 +3,21 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <sstream>
+#include <thread>
+#include <vector>
 
 #include "engine/Clock.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
+#include "engine/MainThreadQueue.h"
 #include "engine/Plist.h"
 #include "engine/ServiceSlots.h"
 
@@ -32,6 +37,79 @@ bool isScalar(const Value* v) {
 }
 
 }  // namespace
+
+// The writer thread and its one job: the newest snapshot asked for (a newer
+// one replaces a snapshot not yet started, which it contains). What it
+// wrote waits in `results` for the main thread, which it is told of
+// through the main-thread queue.
+struct SettingsStore::Writer {
+    struct Job {
+        std::string path;
+        std::string bytes;
+    };
+    struct Result {
+        bool saved;
+        std::string error;
+    };
+
+    explicit Writer(MainThreadQueue& mainThread) : queue(mainThread), thread([this] { run(); }) {}
+    ~Writer() {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            stopping = true;
+        }
+        wake.notify_all();
+        thread.join();
+    }
+    Writer(const Writer&) = delete;
+    Writer& operator=(const Writer&) = delete;
+
+    void run() {
+        std::unique_lock<std::mutex> lock(mutex);
+        for (;;) {
+            wake.wait(lock, [this] { return stopping || job.has_value(); });
+            if (!job) return;  // stopping, and a job asked for is written first
+            Job next = std::move(*job);
+            job.reset();
+            busy = true;
+            lock.unlock();
+            std::string error;
+            const bool saved = writeFileAtomically(next.path, next.bytes, error);
+            lock.lock();
+            busy = false;
+            results.push_back(Result{saved, std::move(error)});
+            idle.notify_all();
+            lock.unlock();
+            // The store that asked may be gone by the time this runs: it
+            // is looked up again, without starting anything.
+            queue.post([] {
+                if (SettingsStore* store = services::slots().settingsStore) {
+                    store->collectBackgroundWrites(false);
+                }
+            });
+            lock.lock();
+        }
+    }
+
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::condition_variable idle;
+    std::optional<Job> job;
+    bool busy = false;
+    bool stopping = false;
+    std::vector<Result> results;
+    MainThreadQueue& queue;
+    std::thread thread;  // last: it starts once the rest is built
+};
+
+SettingsStore::SettingsStore() = default;
+
+SettingsStore::~SettingsStore() {
+    // A write asked for lands before the store goes. A failure is logged;
+    // the listener (the game's, gone by now) is not told.
+    _saveStatusListener = nullptr;
+    collectBackgroundWrites(true);
+}
 
 SettingsStore& SettingsStore::getInstance() {
     return services::lookup(&ServiceSlots::settingsStore);
@@ -186,6 +264,8 @@ void SettingsStore::removeKey(const std::string& key) {
 }
 
 bool SettingsStore::flush() {
+    // A background write still under way lands first, so this one is last.
+    collectBackgroundWrites(true);
     if (!_loaded || !_dirty) return true;
     const std::string& path = getFilePath();
     if (_readOnlyFallback && pathExists(path)) {
@@ -202,6 +282,53 @@ bool SettingsStore::flush() {
     ++_writeCount;
     reportSave(true, "");
     return true;
+}
+
+void SettingsStore::flushInBackground() {
+    collectBackgroundWrites(false);
+    if (!_loaded || !_dirty) return;
+    const std::string& path = getFilePath();
+    if (_readOnlyFallback && pathExists(path)) {
+        reportSave(false, "the unreadable file there is kept");
+        return;
+    }
+    Writer::Job job{path, plist::writeString(Value(_values))};
+    if (!_writer) _writer = std::make_unique<Writer>(MainThreadQueue::getInstance());
+    {
+        std::lock_guard<std::mutex> lock(_writer->mutex);
+        _writer->job = std::move(job);
+    }
+    _writer->wake.notify_one();
+    // Clean unless the write fails (collectBackgroundWrites says so).
+    _dirty = false;
+}
+
+bool SettingsStore::waitForBackgroundWrites() {
+    return collectBackgroundWrites(true);
+}
+
+bool SettingsStore::collectBackgroundWrites(bool wait) {
+    if (!_writer) return true;
+    std::vector<Writer::Result> results;
+    {
+        std::unique_lock<std::mutex> lock(_writer->mutex);
+        if (wait) _writer->idle.wait(lock, [this] { return !_writer->job && !_writer->busy; });
+        results.swap(_writer->results);
+    }
+    bool allSaved = true;
+    for (Writer::Result& result : results) {
+        if (result.saved) {
+            _readOnlyFallback = false;
+            ++_writeCount;
+            reportSave(true, "");
+        } else {
+            // Not on disk: the next save point writes these values again.
+            _dirty = true;
+            allSaved = false;
+            reportSave(false, result.error);
+        }
+    }
+    return allSaved;
 }
 
 void SettingsStore::reportSave(bool saved, const std::string& reason) {
@@ -225,12 +352,14 @@ void SettingsStore::setSaveStatusListener(SaveStatusListener listener) {
 
 void SettingsStore::setFilePath(const std::string& path) {
     // Save what the old file is owed before switching.
+    collectBackgroundWrites(true);
     if (_loaded && _dirty) flush();
     _path = path;
     reload();
 }
 
 void SettingsStore::reload() {
+    collectBackgroundWrites(true);
     _loaded = false;
     _readOnlyFallback = false;
     ensureLoaded();
