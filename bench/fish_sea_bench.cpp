@@ -1,7 +1,8 @@
 // One frame of a full sea: the spawn tick plus every fish's swim animation
 // and path motion, in a sea kept at 120 fish (topped up between frames,
-// outside the timing): about 76 on screen, 60 or more in 39 frames of 40. The play scene ticks
-// at 20 Hz, so a frame should stay far below 50 ms (goal: under 1 ms).
+// outside the timing): about 76 on screen, 60 or more in 39 frames of 40.
+// The play scene ticks at 20 Hz, so a frame should stay far below 50 ms
+// (goal: under 1 ms).
 
 #include <benchmark/benchmark.h>
 
