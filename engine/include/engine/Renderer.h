@@ -34,6 +34,27 @@ bool isTextureTransposed(const Vertex& a, const Vertex& b, const Vertex& c);
 bool indexedTrianglesValid(const char* renderer, const int* indices, int indexCount,
                            int vertexCount);
 
+/// A read-back request in whole output pixels, and the part of it that
+/// lies on the output (the rest reads as transparent black).
+struct ReadBackArea {
+    int x = 0, y = 0, width = 0, height = 0;  // the request
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;       // the part on the output
+    bool onOutput() const { return x1 > x0 && y1 > y0; }
+    /// Copies the part on the output, given as rows of (x1 - x0) RGBA
+    /// pixels `stride` bytes apart, top row first (or bottom row first, as
+    /// GL reads them), to its place in `rgba`.
+    void place(const uint8_t* rows, size_t stride, bool bottomUp, std::vector<uint8_t>& rgba) const;
+};
+
+/// Starts every renderer's readPixels alike: rounds `outputRect` to whole
+/// pixels, clips it to an output of outputWidth x outputHeight and sizes
+/// `rgba` to the request in transparent black (empty for an empty
+/// request). False, with `rgba` empty and a line naming `renderer`, for a
+/// request wider or taller than 16384 pixels or of more than `maxPixels`.
+bool beginReadBack(const char* renderer, const Rect& outputRect, int outputWidth, int outputHeight,
+                   std::vector<uint8_t>& rgba, ReadBackArea& area,
+                   long long maxPixels = 16384LL * 16384LL);
+
 class Renderer {
   public:
     virtual ~Renderer() = default;

@@ -428,49 +428,29 @@ void GLES2Renderer::applyClip() {
 
 bool GLES2Renderer::readPixels(const Rect& outputRect, std::vector<uint8_t>& rgba) {
     flush();
-    const int x = roundEdge(outputRect.origin.x);
-    const int y = roundEdge(outputRect.origin.y);
-    const int w = roundEdge(outputRect.size.width);
-    const int h = roundEdge(outputRect.size.height);
-    rgba.clear();
-    if (w <= 0 || h <= 0) return true;
-    if (w > kMaxSide || h > kMaxSide) {
-        logError("GLES2Renderer: read-back of %dx%d pixels refused", w, h);
-        return false;
-    }
-    rgba.assign(static_cast<size_t>(w) * static_cast<size_t>(h) * 4, 0);
-    const int x0 = std::max(x, 0);
-    const int y0 = std::max(y, 0);
-    const int x1 = std::min(x + w, _width);
-    const int y1 = std::min(y + h, _height);
-    if (x1 <= x0 || y1 <= y0) return true;
+    ReadBackArea area;
+    if (!beginReadBack("GLES2Renderer", outputRect, _width, _height, rgba, area)) return false;
+    if (!area.onOutput()) return true;
     if (!_ready) {
         logError("GLES2Renderer: nothing to read back before the first frame");
         return false;
     }
 
-    const int iw = x1 - x0;
-    const int ih = y1 - y0;
+    const int iw = area.x1 - area.x0;
+    const int ih = area.y1 - area.y0;
     std::vector<uint8_t> inside(static_cast<size_t>(iw) * static_cast<size_t>(ih) * 4);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     while (glGetError() != GL_NO_ERROR) {
     }
-    glReadPixels(x0, _height - y1, iw, ih, GL_RGBA, GL_UNSIGNED_BYTE, inside.data());
+    glReadPixels(area.x0, _height - area.y1, iw, ih, GL_RGBA, GL_UNSIGNED_BYTE, inside.data());
     if (const GLenum error = glGetError(); error != GL_NO_ERROR) {
         logError("GLES2Renderer: cannot read pixels back: GL error 0x%x", error);
         rgba.clear();
         return false;
     }
     // GL rows run bottom up.
-    const size_t rowBytes = static_cast<size_t>(iw) * 4;
-    for (int row = 0; row < ih; ++row) {
-        const uint8_t* src = inside.data() + rowBytes * static_cast<size_t>(ih - 1 - row);
-        uint8_t* dst = rgba.data() + (static_cast<size_t>(y0 - y + row) * static_cast<size_t>(w) +
-                                      static_cast<size_t>(x0 - x)) *
-                                         4;
-        std::memcpy(dst, src, rowBytes);
-    }
+    area.place(inside.data(), static_cast<size_t>(iw) * 4, true, rgba);
     return true;
 }
 

@@ -309,31 +309,17 @@ void SoftwareRenderer::fillTriangle(const Texture2D* texture, const Vertex& a, c
 }
 
 bool SoftwareRenderer::readPixels(const Rect& outputRect, std::vector<uint8_t>& rgba) {
-    const int x = roundEdge(outputRect.origin.x);
-    const int y = roundEdge(outputRect.origin.y);
-    const int w = roundEdge(outputRect.size.width);
-    const int h = roundEdge(outputRect.size.height);
-    rgba.clear();
-    if (w <= 0 || h <= 0) return true;
-    if (!usableSize(w, h)) {
-        logError("SoftwareRenderer: read-back of %dx%d pixels refused", w, h);
+    const Picture& picture = current();
+    ReadBackArea area;
+    if (!beginReadBack("SoftwareRenderer", outputRect, picture.width, picture.height, rgba, area,
+                       kMaxPixels)) {
         return false;
     }
-    rgba.assign(static_cast<size_t>(w) * static_cast<size_t>(h) * 4, 0);
-    const Picture& picture = current();
-    const int x0 = std::max(x, 0);
-    const int y0 = std::max(y, 0);
-    const int x1 = std::min(x + w, picture.width);
-    const int y1 = std::min(y + h, picture.height);
-    if (x1 <= x0 || y1 <= y0) return true;
-    const size_t rowBytes = static_cast<size_t>(x1 - x0) * 4;
-    for (int row = y0; row < y1; ++row) {
-        const uint8_t* src =
-            picture.rgba.data() +
-            (static_cast<size_t>(row) * static_cast<size_t>(picture.width) + size_t(x0)) * 4;
-        uint8_t* dst = rgba.data() +
-                       (static_cast<size_t>(row - y) * static_cast<size_t>(w) + size_t(x0 - x)) * 4;
-        std::memcpy(dst, src, rowBytes);
+    const size_t stride = static_cast<size_t>(picture.width) * 4;
+    if (area.onOutput()) {
+        area.place(picture.rgba.data() + static_cast<size_t>(area.y0) * stride +
+                       static_cast<size_t>(area.x0) * 4,
+                   stride, false, rgba);
     }
     return true;
 }

@@ -558,42 +558,25 @@ void SDLRenderer::popTarget() {
 
 bool SDLRenderer::readPixels(const Rect& outputRect, std::vector<uint8_t>& rgba) {
     flush();
-    const int x = roundEdge(outputRect.origin.x);
-    const int y = roundEdge(outputRect.origin.y);
-    const int w = roundEdge(outputRect.size.width);
-    const int h = roundEdge(outputRect.size.height);
-    rgba.clear();
-    if (w <= 0 || h <= 0) return true;
-    if (w > kMaxSurfaceSide || h > kMaxSurfaceSide) {
-        logError("SDLRenderer: read-back of %dx%d pixels refused", w, h);
+    const Size output = getOutputSize();
+    ReadBackArea area;
+    if (!beginReadBack("SDLRenderer", outputRect, static_cast<int>(output.width),
+                       static_cast<int>(output.height), rgba, area)) {
         return false;
     }
-    rgba.assign(static_cast<size_t>(w) * static_cast<size_t>(h) * 4, 0);
+    if (!area.onOutput()) return true;
 
-    const Size output = getOutputSize();
-    const int x0 = std::max(x, 0);
-    const int y0 = std::max(y, 0);
-    const int x1 = std::min(x + w, static_cast<int>(output.width));
-    const int y1 = std::min(y + h, static_cast<int>(output.height));
-    if (x1 <= x0 || y1 <= y0) return true;
-
-    const int iw = x1 - x0;
-    const int ih = y1 - y0;
+    const int iw = area.x1 - area.x0;
+    const int ih = area.y1 - area.y0;
     std::vector<uint8_t> inside(static_cast<size_t>(iw) * static_cast<size_t>(ih) * 4);
-    const SDL_Rect rect{x0, y0, iw, ih};
+    const SDL_Rect rect{area.x0, area.y0, iw, ih};
     if (SDL_RenderReadPixels(_renderer, &rect, SDL_PIXELFORMAT_RGBA32, inside.data(), iw * 4) !=
         0) {
         logError("SDLRenderer: cannot read pixels back: %s", SDL_GetError());
         rgba.clear();
         return false;
     }
-    const size_t rowBytes = static_cast<size_t>(iw) * 4;
-    for (int row = 0; row < ih; ++row) {
-        uint8_t* dst = rgba.data() + (static_cast<size_t>(y0 - y + row) * static_cast<size_t>(w) +
-                                      static_cast<size_t>(x0 - x)) *
-                                         4;
-        std::memcpy(dst, inside.data() + rowBytes * static_cast<size_t>(row), rowBytes);
-    }
+    area.place(inside.data(), static_cast<size_t>(iw) * 4, false, rgba);
     return true;
 }
 
